@@ -1,0 +1,8 @@
+#include "settings.h"
+
+Settings settings;
+
+void settings_reset()
+{
+    settings = Settings{};
+}

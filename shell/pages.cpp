@@ -1,0 +1,107 @@
+#include "pages.h"
+
+#include <cstring>
+
+Pages pages;
+
+void pages_reset()
+{
+    pages = Pages{};
+}
+
+int fliptype_from_args(int argc, char **argv)
+{
+    if (argc < 2)
+        return FLIP_PAGES;
+    if (std::strcmp(argv[1], "-fliptype3") == 0)
+        return FLIP_MEMORY;
+    if (std::strcmp(argv[1], "-fliptype4") == 0)
+        return FLIP_WINDOWED;
+    return FLIP_PAGES;
+}
+
+static bool create_memory_pages()
+{
+    pages.fliptype = FLIP_MEMORY;
+    pages.first_page = create_bitmap(640, 480);
+    pages.second_page = create_bitmap(640, 480);
+    pages.draw_page = pages.first_page;
+    return pages.first_page && pages.second_page;
+}
+
+int pages_open(int requested_fliptype)
+{
+    int driver = GFX_AUTODETECT;
+    pages.fliptype = requested_fliptype;
+    if (pages.fliptype == FLIP_WINDOWED) {
+        driver = GFX_AUTODETECT_WINDOWED;
+        pages.fliptype = FLIP_PAGES;
+    }
+    pages.first_page = pages.second_page = pages.draw_page = nullptr;
+    pages.page_offset = 0;
+
+    set_color_depth(8);
+    if (set_gfx_mode(driver, 640, 480, 0, 960) != 0 &&
+        set_gfx_mode(driver, 640, 480, 0, 0) != 0)
+        return OPEN_NO_MODE;
+
+    if (pages.fliptype == FLIP_PAGES) {
+        pages.first_page = create_video_bitmap(640, 480);
+        pages.second_page = pages.first_page ? create_video_bitmap(640, 480) : nullptr;
+        pages.draw_page = pages.first_page;
+        if (pages.second_page)
+            return OPEN_OK;
+        if (pages.first_page)
+            destroy_bitmap(pages.first_page);
+        pages.first_page = nullptr;
+    }
+    return create_memory_pages() ? OPEN_OK : OPEN_NO_PAGES;
+}
+
+void pages_close()
+{
+    if (pages.first_page)
+        destroy_bitmap(pages.first_page);
+    if (pages.second_page)
+        destroy_bitmap(pages.second_page);
+    pages.first_page = pages.second_page = pages.draw_page = nullptr;
+}
+
+static void swap_memory_pages()
+{
+    blit(pages.draw_page, screen, 0, 0, 0, 0, pages.draw_page->w, pages.draw_page->h);
+    pages.draw_page = pages.draw_page == pages.first_page ? pages.second_page
+                                                          : pages.first_page;
+}
+
+void show_page(int mode)
+{
+    if (pages.fliptype == FLIP_MEMORY) {
+        swap_memory_pages();
+        return;
+    }
+    if (mode == 1) {
+        pages.page_offset = 0;
+        show_video_bitmap(pages.reset_shows_screen ? screen : pages.first_page);
+        pages.draw_page = pages.first_page;
+        return;
+    }
+    show_video_bitmap(pages.draw_page);
+    pages.draw_page = pages.page_offset ? pages.first_page : pages.second_page;
+    pages.page_offset = 480 - pages.page_offset;
+}
+
+void show_page()
+{
+    if (pages.fliptype == FLIP_MEMORY) {
+        swap_memory_pages();
+        return;
+    }
+    if (pages.page_offset) {
+        show_video_bitmap(pages.second_page);
+        pages.draw_page = pages.first_page;
+    } else {
+        show_video_bitmap(pages.first_page);
+        pages.draw_page = pages.second_page;
+    }
+}

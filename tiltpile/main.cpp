@@ -1,0 +1,58 @@
+// tiltpile: start-up, title/game loop and shutdown.
+#include <allegro.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pages.h"
+#include "system.h"
+#include "timing.h"
+
+static const char NO_SCREEN[] = "Couldn't open screen in 640*480*8\n";
+
+int main(int argc, char **argv)
+{
+    enter_program_dir();
+    // Without an X display the library's timer would crash.
+    if (!std::getenv("DISPLAY")) {
+        std::printf("%s", NO_SCREEN);
+        return 0;
+    }
+    if (allegro_init() != 0)
+        return 0;
+    install_timer();
+    install_keyboard();
+    install_mouse();
+    int requested = fliptype_from_args(argc, argv);
+
+    reserve_voices(16, -1);
+    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
+        std::printf("Error initializing sound card\n");
+
+    pages.reset_shows_screen = true;
+    int opened = pages_open(requested);
+    if (opened == OPEN_NO_MODE) {
+        allegro_exit();
+        allegro_message("%s", NO_SCREEN);
+        return 0;
+    }
+    if (opened != OPEN_OK)
+        return 0;
+    set_window_title("Tiltpile V1.0");
+    set_display_switch_callback(SWITCH_IN, switch_handler);
+
+    show_page(0);
+    show_page(1);
+
+    DATAFILE *data = load_datafile("tiltdata.dat");
+    if (!data)
+        return 0;
+    clock_start(TICKS_100HZ);
+
+    clear_bitmap(pages.draw_page);
+    show_page(1);
+    clock_stop();
+    pages_close();
+    unload_datafile(data);
+    return 0;
+}
+END_OF_MAIN()
