@@ -5,6 +5,7 @@
 
 #include "pages.h"
 #include "system.h"
+#include "tiltdata.h"
 #include "timing.h"
 
 static const char NO_SCREEN[] = "Couldn't open screen in 640*480*8\n";
@@ -43,8 +44,7 @@ int main(int argc, char **argv)
     show_page(0);
     show_page(1);
 
-    DATAFILE *data = load_datafile("tiltdata.dat");
-    if (!data)
+    if (load_tiltdata() < 0)
         return 0;
     clock_start(TICKS_100HZ);
 
@@ -52,7 +52,7 @@ int main(int argc, char **argv)
     show_page(1);
     clock_stop();
     pages_close();
-    unload_datafile(data);
+    unload_tiltdata();
     return 0;
 }
 END_OF_MAIN()

@@ -4,29 +4,11 @@
 #include <cstdlib>
 
 #include "pages.h"
+#include "resources.h"
 #include "system.h"
 #include "timing.h"
 
-struct Mole {
-    DATAFILE *data;
-    volatile int display_switched;
-    int mouse_speed;
-};
-
-static Mole mole = {nullptr, 0, 2};
-
-static void mole_switch_handler()
-{
-    mole.display_switched = 1;
-}
-END_OF_FUNCTION(mole_switch_handler)
-
-static int attract_sequence()
-{
-    if (!mole.data)
-        mole.data = load_datafile("moledata.dat");
-    return mole.data ? 0 : -1;
-}
+static const int mouse_speed = 2;
 
 int main(int argc, char **argv)
 {
@@ -52,16 +34,16 @@ int main(int argc, char **argv)
     set_display_switch_callback(SWITCH_IN, mole_switch_handler);
 
     clock_start(TICKS_60HZ);
-    set_mouse_speed(mole.mouse_speed, mole.mouse_speed);
+    set_mouse_speed(mouse_speed, mouse_speed);
 
-    if (attract_sequence() < 0) {
+    if (load_mole_datafile() < 0) {
         clock_stop();
         allegro_exit();
         std::printf("Error loading attractor\n");
         return -1;
     }
 
-    unload_datafile(mole.data);
+    unload_datafile(res.data);
     clock_stop();
     clear_bitmap(pages.first_page);
     clear_bitmap(pages.second_page);

@@ -1,0 +1,15 @@
+// tunnelix's shared resources: its datafile and the display-switch notice.
+#pragma once
+
+#include <allegro.h>
+
+struct Resources {
+    DATAFILE *data;                // moledata.dat, loaded once for the whole run
+    volatile int display_switched; // set when the program gets the display back
+};
+
+extern Resources res;
+
+void resources_reset();
+int load_mole_datafile();  // 0, or -1 when moledata.dat cannot be loaded
+void mole_switch_handler();
