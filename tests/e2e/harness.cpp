@@ -1,0 +1,395 @@
+#include "harness.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+void pause_ms(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+int run_shell(const std::string &cmd)
+{
+    return std::system(cmd.c_str());
+}
+
+std::string quoted(const std::string &s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Starts Xvfb on a free display number, which it reports through a pipe.
+bool start_xvfb(Session &s)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", (char *)nullptr);
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return false;
+    }
+    s.xvfb = pid;
+    char buf[32] = {0};
+    int got = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until && got < (int)sizeof buf - 1) {
+        ssize_t n = read(fds[0], buf + got, sizeof buf - 1 - got);
+        if (n <= 0)
+            break;
+        got += (int)n;
+        if (std::strchr(buf, '\n'))
+            break;
+    }
+    close(fds[0]);
+    if (got == 0)
+        return false;
+    s.display_number = std::atoi(buf);
+    std::string name = ":" + std::to_string(s.display_number);
+    for (int i = 0; i < 100 && !s.x; i++) {
+        s.x = XOpenDisplay(name.c_str());
+        if (!s.x)
+            pause_ms(50);
+    }
+    return s.x != nullptr;
+}
+
+void stop_process(pid_t &pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 40; i++) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        pause_ms(50);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+std::string window_title(Display *x, Window w)
+{
+    char *name = nullptr;
+    std::string title;
+    if (XFetchName(x, w, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+bool find_window(Display *x, Window w, const std::string &title, WindowInfo *info, int depth)
+{
+    XWindowAttributes a;
+    if (depth > 0 && window_title(x, w) == title && XGetWindowAttributes(x, w, &a) &&
+        a.map_state == IsViewable) {
+        if (info) {
+            Window child;
+            info->id = w;
+            XTranslateCoordinates(x, w, DefaultRootWindow(x), 0, 0, &info->x, &info->y, &child);
+            info->w = a.width;
+            info->h = a.height;
+            info->title = title;
+        }
+        return true;
+    }
+    if (depth >= 3)
+        return false;
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(x, w, &root, &parent, &children, &n))
+        return false;
+    bool found = false;
+    for (unsigned i = 0; i < n && !found; i++)
+        found = find_window(x, children[i], title, info, depth + 1);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+}  // namespace
+
+std::string artifact_dir()
+{
+    std::string dir = std::string(E2E_ARTIFACTS);
+    mkdir(dir.c_str(), 0755);
+    return dir;
+}
+
+bool session_open(Session &s, const std::vector<std::string> &omit)
+{
+    char tmpl[] = "/tmp/e2e-XXXXXX";
+    if (!mkdtemp(tmpl))
+        return false;
+    s.root = tmpl;
+    s.dir = s.root + "/game";
+    s.home = s.root + "/home";
+    s.output = s.root + "/output.txt";
+    if (run_shell("mkdir -p " + quoted(s.home) + " && cp -a " + quoted(GAME_DIR) + " " +
+                  quoted(s.dir)) != 0)
+        return false;
+    for (const std::string &o : omit)
+        run_shell("rm -rf " + quoted(s.dir + "/" + o));
+    return start_xvfb(s);
+}
+
+void session_close(Session &s)
+{
+    stop_process(s.pid);
+    if (s.x) {
+        XCloseDisplay(s.x);
+        s.x = nullptr;
+    }
+    stop_process(s.xvfb);
+    if (!s.root.empty() && s.root.compare(0, 9, "/tmp/e2e-") == 0)
+        run_shell("rm -rf " + quoted(s.root));
+    s.root.clear();
+}
+
+bool launch(Session &s, const std::string &program, const std::vector<std::string> &args,
+            bool capture_sound)
+{
+    if (capture_sound) {
+        s.capture = s.root + "/capture.raw";
+        std::ofstream rc(s.home + "/.asoundrc");
+        rc << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << s.capture
+           << "\"\n  format \"raw\"\n}\n";
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(s.dir.c_str()) != 0)
+            _exit(127);
+        int out = open(s.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        std::string display = ":" + std::to_string(s.display_number);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("HOME", s.home.c_str(), 1);
+        std::string path = s.dir + "/" + program;
+        std::vector<char *> argv;
+        argv.push_back(const_cast<char *>(path.c_str()));
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    s.pid = pid;
+    return pid > 0;
+}
+
+bool wait_exit(Session &s, int timeout_ms, int *code)
+{
+    if (s.pid <= 0)
+        return false;
+    int status = 0;
+    bool done = wait_until([&] { return waitpid(s.pid, &status, WNOHANG) == s.pid; }, timeout_ms);
+    if (!done)
+        return false;
+    s.pid = -1;
+    if (code)
+        *code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
+}
+
+bool running(Session &s)
+{
+    return s.pid > 0 && waitpid(s.pid, nullptr, WNOHANG) == 0;
+}
+
+std::string program_output(const Session &s)
+{
+    std::ifstream f(s.output, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+bool wait_until(const std::function<bool()> &cond, int timeout_ms)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (cond())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        pause_ms(50);
+    }
+}
+
+bool wait_window(Session &s, const std::string &title, int timeout_ms, WindowInfo *info)
+{
+    return wait_until([&] { return find_window(s.x, DefaultRootWindow(s.x), title, info, 0); },
+                      timeout_ms);
+}
+
+void mouse_move(Session &s, int x, int y)
+{
+    XTestFakeMotionEvent(s.x, DefaultScreen(s.x), x, y, CurrentTime);
+    XFlush(s.x);
+}
+
+void mouse_button(Session &s, int button, bool down)
+{
+    XTestFakeButtonEvent(s.x, button, down ? True : False, CurrentTime);
+    XFlush(s.x);
+}
+
+void click(Session &s, int x, int y, int button)
+{
+    mouse_move(s, x, y);
+    pause_ms(200);
+    mouse_button(s, button, true);
+    pause_ms(200);
+    mouse_button(s, button, false);
+    pause_ms(100);
+}
+
+static void key_event(Session &s, KeyCode code, bool down)
+{
+    XTestFakeKeyEvent(s.x, code, down ? True : False, CurrentTime);
+    XFlush(s.x);
+}
+
+void key_tap(Session &s, KeySym sym)
+{
+    KeyCode code = XKeysymToKeycode(s.x, sym);
+    key_event(s, code, true);
+    pause_ms(100);
+    key_event(s, code, false);
+    pause_ms(100);
+}
+
+void type_text(Session &s, const std::string &text)
+{
+    KeyCode shift = XKeysymToKeycode(s.x, XK_Shift_L);
+    for (unsigned char c : text) {
+        KeySym sym = c == ' ' ? XK_space : (KeySym)c;  // Latin-1 keysyms equal the codes
+        KeyCode code = XKeysymToKeycode(s.x, sym);
+        if (!code)
+            continue;
+        bool shifted = XkbKeycodeToKeysym(s.x, code, 0, 0) != sym;
+        if (shifted)
+            key_event(s, shift, true);
+        key_event(s, code, true);
+        pause_ms(60);
+        key_event(s, code, false);
+        if (shifted)
+            key_event(s, shift, false);
+        pause_ms(60);
+    }
+}
+
+int Shot::differing(const Shot &o, int x0, int y0, int x1, int y1) const
+{
+    int n = 0;
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            n += at(x, y) != o.at(x, y);
+    return n;
+}
+
+int Shot::colours(int x0, int y0, int x1, int y1, int cap) const
+{
+    std::set<uint32_t> seen;
+    for (int y = y0; y < y1 && (int)seen.size() < cap; y++)
+        for (int x = x0; x < x1 && (int)seen.size() < cap; x++)
+            seen.insert(at(x, y));
+    return (int)seen.size();
+}
+
+Shot screenshot(Session &s)
+{
+    Shot shot;
+    XImage *img = XGetImage(s.x, DefaultRootWindow(s.x), 0, 0, 640, 480, AllPlanes, ZPixmap);
+    if (!img)
+        return shot;
+    shot.w = 640;
+    shot.h = 480;
+    shot.px.resize(640 * 480);
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++)
+            shot.px[y * 640 + x] = XGetPixel(img, x, y) & 0xffffff;
+    XDestroyImage(img);
+    return shot;
+}
+
+bool save_png(const Shot &shot, const std::string &path)
+{
+    std::string ppm = path + ".ppm";
+    FILE *f = std::fopen(ppm.c_str(), "wb");
+    if (!f)
+        return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", shot.w, shot.h);
+    for (uint32_t p : shot.px) {
+        unsigned char rgb[3] = {(unsigned char)(p >> 16), (unsigned char)(p >> 8), (unsigned char)p};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+    int rc = run_shell("convert " + quoted(ppm) + " " + quoted(path) + " 2>/dev/null");
+    std::remove(ppm.c_str());
+    return rc == 0;
+}
+
+bool wait_picture(Session &s, int timeout_ms)
+{
+    return wait_until(
+        [&] {
+            Shot shot = screenshot(s);
+            return shot.w && shot.colours(0, 0, 640, 480, 2) > 1;
+        },
+        timeout_ms);
+}
+
+std::vector<int16_t> captured_samples(const Session &s)
+{
+    std::vector<int16_t> out;
+    std::ifstream f(s.capture, std::ios::binary);
+    int16_t v;
+    while (f.read(reinterpret_cast<char *>(&v), sizeof v))
+        out.push_back(v);
+    return out;
+}
+
+double rms(const std::vector<int16_t> &samples)
+{
+    if (samples.empty())
+        return 0;
+    double sum = 0;
+    for (int16_t v : samples)
+        sum += (double)v * v;
+    return std::sqrt(sum / samples.size());
+}

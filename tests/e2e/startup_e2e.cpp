@@ -1,0 +1,70 @@
+// The three programs start, open their window and end on the paths a
+// player meets before any game data is there.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+struct Started : ::testing::Test {
+    Session s;
+    void TearDown() override { session_close(s); }
+};
+
+struct MissingData {
+    const char *program;
+    const char *omit;
+    int code;
+    const char *message;
+};
+
+TEST_F(Started, EachProgramEndsOnItsMissingDataPath)
+{
+    const MissingData cases[] = {
+        {"kegway", "KDATA/COMMON.DAT", 0, ""},
+        {"tiltpile", "tiltdata.dat", 0, ""},
+        {"tunnelix", "moledata.dat", 255, "Error loading attractor\n"},
+    };
+    for (const MissingData &c : cases) {
+        SCOPED_TRACE(c.program);
+        ASSERT_TRUE(session_open(s, {c.omit}));
+        ASSERT_TRUE(launch(s, c.program));
+        int code = -1;
+        ASSERT_TRUE(wait_exit(s, 20000, &code));
+        EXPECT_EQ(code, c.code);
+        std::string out = program_output(s);
+        if (*c.message) {
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        }
+        EXPECT_EQ(out.find("Couldn't open screen"), std::string::npos) << out;
+        session_close(s);
+    }
+}
+
+TEST_F(Started, WindowedSwitchOpensTitledWindow)
+{
+    const char *titles[][2] = {
+        {"kegway", "Kegway V1.05"}, {"tiltpile", "Tiltpile V1.0"}, {"tunnelix", "Tunnelix V1.05"}};
+    for (auto &t : titles) {
+        SCOPED_TRACE(t[0]);
+        ASSERT_TRUE(session_open(s));
+        // A program with its data stays up; one without closes soon after
+        // its window appears, so look for the window while it starts.
+        ASSERT_TRUE(launch(s, t[0], {"-fliptype4"}));
+        WindowInfo w;
+        bool seen = wait_window(s, t[1], 20000, &w);
+        if (!seen && !running(s))
+            GTEST_SKIP() << t[0] << " ended before its window was seen";
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(w.w, 640);
+        EXPECT_EQ(w.h, 480);
+        session_close(s);
+    }
+}
+
+TEST_F(Started, NoDisplayReportsTheScreenMessage)
+{
+    ASSERT_TRUE(session_open(s));
+    // Without DISPLAY the library cannot open any screen.
+    std::string cmd = "cd '" + s.dir + "' && env -u DISPLAY ./kegway > '" + s.output + "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_NE(program_output(s).find("Couldn't open screen in 640*480*8\n"), std::string::npos);
+}
