@@ -38,6 +38,13 @@ std::string quoted(const std::string &s)
     return q + "'";
 }
 
+// Windows of a program that is ending can vanish between two requests;
+// such errors are expected and must not end the test.
+int ignore_x_error(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
 // Starts Xvfb on a free display number, which it reports through a pipe.
 bool start_xvfb(Session &s)
 {
@@ -76,6 +83,7 @@ bool start_xvfb(Session &s)
     if (got == 0)
         return false;
     s.display_number = std::atoi(buf);
+    XSetErrorHandler(ignore_x_error);
     std::string name = ":" + std::to_string(s.display_number);
     for (int i = 0; i < 100 && !s.x; i++) {
         s.x = XOpenDisplay(name.c_str());
@@ -210,26 +218,35 @@ bool launch(Session &s, const std::string &program, const std::vector<std::strin
         _exit(127);
     }
     s.pid = pid;
+    s.exit_code = -1;
     return pid > 0;
+}
+
+// Reaps the program if it has ended, keeping its exit status.
+static bool reap(Session &s)
+{
+    if (s.pid <= 0)
+        return s.exit_code >= 0;
+    int status = 0;
+    if (waitpid(s.pid, &status, WNOHANG) != s.pid)
+        return false;
+    s.pid = -1;
+    s.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return true;
 }
 
 bool wait_exit(Session &s, int timeout_ms, int *code)
 {
-    if (s.pid <= 0)
+    if (!wait_until([&] { return reap(s); }, timeout_ms))
         return false;
-    int status = 0;
-    bool done = wait_until([&] { return waitpid(s.pid, &status, WNOHANG) == s.pid; }, timeout_ms);
-    if (!done)
-        return false;
-    s.pid = -1;
     if (code)
-        *code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        *code = s.exit_code;
     return true;
 }
 
 bool running(Session &s)
 {
-    return s.pid > 0 && waitpid(s.pid, nullptr, WNOHANG) == 0;
+    return !reap(s) && s.pid > 0;
 }
 
 std::string program_output(const Session &s)
@@ -252,8 +269,14 @@ bool wait_until(const std::function<bool()> &cond, int timeout_ms)
 
 bool wait_window(Session &s, const std::string &title, int timeout_ms, WindowInfo *info)
 {
-    return wait_until([&] { return find_window(s.x, DefaultRootWindow(s.x), title, info, 0); },
-                      timeout_ms);
+    bool found = false;
+    wait_until(
+        [&] {
+            found = find_window(s.x, DefaultRootWindow(s.x), title, info, 0);
+            return found || !running(s);
+        },
+        timeout_ms);
+    return found;
 }
 
 void mouse_move(Session &s, int x, int y)

@@ -22,6 +22,7 @@ struct Session {
     std::string capture;  // raw sound capture file, when capturing
     std::string output;   // the program's standard output and error
     pid_t pid = -1;
+    int exit_code = -1;   // once the program has ended
 };
 
 // Starts the display and copies the game folder, leaving out `omit`
@@ -37,7 +38,7 @@ bool launch(Session &s, const std::string &program, const std::vector<std::strin
 // True when the program ended within the time; `code` is its exit status
 // as the shell sees it (a result of -1 reads 255).
 bool wait_exit(Session &s, int timeout_ms, int *code);
-bool running(Session &s);
+bool running(Session &s);  // false once it ended (its status is kept)
 std::string program_output(const Session &s);
 
 // Polls `cond` every 50 ms until it holds or the time is up.
@@ -48,7 +49,8 @@ struct WindowInfo {
     int x = 0, y = 0, w = 0, h = 0;
     std::string title;
 };
-// Waits for a top-level window with exactly this title to be mapped.
+// Waits for a top-level window with exactly this title to be mapped; gives
+// up early when the program ends.
 bool wait_window(Session &s, const std::string &title, int timeout_ms, WindowInfo *info = nullptr);
 
 // Input through XTest. Mouse buttons: 1 left, 3 right.
