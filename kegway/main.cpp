@@ -5,6 +5,7 @@
 
 #include "pages.h"
 #include "settings.h"
+#include "sound.h"
 #include "system.h"
 #include "timing.h"
 
@@ -50,13 +51,18 @@ int main(int argc, char **argv)
     settings.fliptype = pages.fliptype;
     set_window_title("Kegway V1.05");
     set_display_switch_callback(SWITCH_IN, switch_handler);
+    sound_init();
 
     show_page(0);
     show_page(1);
 
     common.common_datafile = load_datafile("KDATA/COMMON.DAT");
-    if (!common.common_datafile)
+    if (!common.common_datafile) {
+        // Leave no unpacked music behind.
+        music_stop();
+        sound_shutdown();
         return 0;
+    }
     clock_start(TICKS_60HZ);
     common.game_font = (FONT *)common.common_datafile[6].dat;
     if (settings.mousespeed)
@@ -64,6 +70,8 @@ int main(int argc, char **argv)
 
     shutdown_display();
     clock_stop();
+    music_stop();
+    sound_shutdown();
     pages_close();
     unload_datafile(common.common_datafile);
     return 0;

@@ -1,0 +1,370 @@
+#include "audio.h"
+
+#include <allegro/internal/aintern.h>
+#include <xmp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct AudioModule {
+    xmp_context ctx;
+    std::string file;
+    bool loop = true;
+};
+
+Audio audio;
+
+// The refill thread and the callers share the playing music and its stream.
+static std::mutex music_lock;
+static std::condition_variable refill_wake;
+static std::thread refiller;
+static bool refiller_stop = false;
+
+int audio_allegro_volume(int volume)
+{
+    volume = std::clamp(volume, 0, (int)AUDIO_MAX_VOLUME);
+    return (volume * 255 + AUDIO_MAX_VOLUME / 2) / AUDIO_MAX_VOLUME;
+}
+
+int audio_allegro_pan(int panning)
+{
+    return std::clamp(128 + panning * 2, 0, 255);
+}
+
+static int next_handle()
+{
+    if (audio.last_handle == 0x7fffffff)
+        audio.last_handle = 0;
+    return ++audio.last_handle;
+}
+
+// --- music -----------------------------------------------------------------
+
+static void render_locked(void *buffer, int frames)
+{
+    AudioModule *m = audio.music;
+    int bytes = frames * 2 * (int)sizeof(unsigned short);
+    if (m && xmp_play_buffer(m->ctx, buffer, bytes, m->loop ? 0 : 1) == 0)
+        return;
+    unsigned short *out = (unsigned short *)buffer;
+    std::fill(out, out + frames * 2, (unsigned short)0x8000);
+}
+
+void audio_render_music(void *buffer, int frames)
+{
+    std::lock_guard<std::mutex> lock(music_lock);
+    render_locked(buffer, frames);
+}
+
+// Fills every stream buffer that has played out. Caller holds music_lock.
+static void refill_stream()
+{
+    if (!audio.stream)
+        return;
+    while (void *buffer = get_audio_stream_buffer(audio.stream)) {
+        render_locked(buffer, AUDIO_STREAM_FRAMES);
+        free_audio_stream_buffer(audio.stream);
+    }
+}
+
+static void refill_loop(int rate)
+{
+    std::unique_lock<std::mutex> lock(music_lock);
+    while (!refiller_stop) {
+        refill_stream();
+        refill_wake.wait_for(lock, std::chrono::microseconds(1000000 / rate));
+    }
+}
+
+AudioModule *audio_load_module(const char *file)
+{
+    if (!file)
+        return nullptr;
+    xmp_context ctx = xmp_create_context();
+    if (!ctx)
+        return nullptr;
+    if (xmp_load_module(ctx, file) != 0) {
+        xmp_free_context(ctx);
+        return nullptr;
+    }
+    AudioModule *m = new AudioModule;
+    m->ctx = ctx;
+    m->file = file;
+    return m;
+}
+
+const char *audio_module_file(const AudioModule *module)
+{
+    return module ? module->file.c_str() : "";
+}
+
+// The rate the music is rendered at: the mixer's, so it needs no resampling,
+// within what libxmp accepts.
+static int music_rate()
+{
+    if (!audio.output)
+        return 44100;
+    return std::clamp(get_mixer_frequency(), XMP_MIN_SRATE, 48000);
+}
+
+int audio_play_module(AudioModule *module, bool loop)
+{
+    if (!module)
+        return 0;
+    audio_stop_module(audio.music_handle);
+    std::lock_guard<std::mutex> lock(music_lock);
+    int rate = music_rate();
+    if (xmp_start_player(module->ctx, rate, XMP_FORMAT_UNSIGNED) != 0)
+        return 0;
+    module->loop = loop;
+    audio.music = module;
+    audio.music_handle = next_handle();
+    audio.music_volume = AUDIO_MAX_VOLUME;
+    if (audio.output) {
+        audio.stream = play_audio_stream(AUDIO_STREAM_FRAMES, 16, TRUE, rate,
+                                         audio_allegro_volume(audio.music_volume), 128);
+        // Start with music rather than a buffer of silence.
+        refill_stream();
+    }
+    return audio.music_handle;
+}
+
+void audio_set_music_volume(int play_handle, int volume)
+{
+    if (play_handle == 0 || play_handle != audio.music_handle)
+        return;
+    audio.music_volume = std::clamp(volume, 0, (int)AUDIO_MAX_VOLUME);
+    if (audio.stream)
+        voice_set_volume(audio.stream->voice, audio_allegro_volume(audio.music_volume));
+}
+
+void audio_stop_module(int play_handle)
+{
+    if (play_handle == 0 || play_handle != audio.music_handle)
+        return;
+    std::lock_guard<std::mutex> lock(music_lock);
+    if (audio.stream)
+        stop_audio_stream(audio.stream);
+    audio.stream = nullptr;
+    xmp_end_player(audio.music->ctx);
+    audio.music = nullptr;
+    audio.music_handle = 0;
+}
+
+void audio_free_module(AudioModule *module)
+{
+    if (!module)
+        return;
+    if (module == audio.music)
+        audio_stop_module(audio.music_handle);
+    xmp_release_module(module->ctx);
+    xmp_free_context(module->ctx);
+    delete module;
+}
+
+int audio_start_background(int rate)
+{
+    if (rate <= 0 || audio.refills_per_second)
+        return -1;
+    audio.refills_per_second = rate;
+    // Without a device there is no stream to keep filled.
+    if (audio.output) {
+        refiller_stop = false;
+        refiller = std::thread(refill_loop, rate);
+    }
+    return 0;
+}
+
+void audio_stop_background()
+{
+    if (refiller.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(music_lock);
+            refiller_stop = true;
+        }
+        refill_wake.notify_all();
+        refiller.join();
+    }
+    audio.refills_per_second = 0;
+}
+
+// --- effects ---------------------------------------------------------------
+
+SAMPLE *audio_load_wave_sample(const char *file)
+{
+    return file ? load_wav(file) : nullptr;
+}
+
+static bool channel_free(const EffectChannel &c)
+{
+    if (c.play_handle == 0)
+        return true;
+    return audio.output && c.voice >= 0 && voice_get_position(c.voice) < 0;
+}
+
+static EffectChannel &pick_channel()
+{
+    EffectChannel *oldest = &audio.effect[0];
+    for (int i = 0; i < audio.effect_channel_count; i++) {
+        EffectChannel &c = audio.effect[i];
+        if (channel_free(c))
+            return c;
+        if (c.started < oldest->started)
+            oldest = &c;
+    }
+    return *oldest;
+}
+
+int audio_play_sample(SAMPLE *sample, int rate, int volume, int panning)
+{
+    if (!sample || audio.effect_channel_count == 0)
+        return 0;
+    EffectChannel &c = pick_channel();
+    c.sample = sample;
+    c.play_handle = next_handle();
+    c.started = ++audio.starts;
+    audio.effects_started++;
+    audio.last_effect = EffectRequest{sample, rate, volume, panning};
+    if (!audio.output)
+        return c.play_handle;
+
+    if (c.voice < 0) {
+        c.voice = allocate_voice(sample);
+    } else {
+        voice_stop(c.voice);
+        reallocate_voice(c.voice, sample);
+    }
+    if (c.voice >= 0) {
+        voice_set_frequency(c.voice, rate > 0 ? rate : sample->freq);
+        voice_set_volume(c.voice, audio_allegro_volume(volume));
+        voice_set_pan(c.voice, audio_allegro_pan(panning));
+        voice_start(c.voice);
+    }
+    return c.play_handle;
+}
+
+void audio_stop_sample(int play_handle)
+{
+    if (play_handle == 0)
+        return;
+    for (int i = 0; i < audio.effect_channel_count; i++) {
+        EffectChannel &c = audio.effect[i];
+        if (c.play_handle != play_handle)
+            continue;
+        if (audio.output && c.voice >= 0)
+            voice_stop(c.voice);
+        c.play_handle = 0;
+    }
+}
+
+static void release_channel(EffectChannel &c)
+{
+    if (audio.output && c.voice >= 0) {
+        voice_stop(c.voice);
+        deallocate_voice(c.voice);
+    }
+    c = EffectChannel{};
+}
+
+void audio_free_sample(SAMPLE *sample)
+{
+    if (!sample)
+        return;
+    // Allegro would take the voices away itself; keep our channels in step.
+    for (int i = 0; i < audio.effect_channel_count; i++)
+        if (audio.effect[i].sample == sample)
+            release_channel(audio.effect[i]);
+    destroy_sample(sample);
+}
+
+int audio_open_channels(int count)
+{
+    if (count < 1)
+        return -1;
+    audio.channels = std::min(count, (int)AUDIO_MAX_CHANNELS);
+    return 0;
+}
+
+int audio_alloc_auto_effect_channels(int count)
+{
+    audio_free_auto_effect_channels();
+    int available = std::min((int)AUDIO_MAX_EFFECT_CHANNELS, audio.channels - 1);
+    audio.effect_channel_count = std::clamp(count, 0, std::max(available, 0));
+    return audio.effect_channel_count == count ? 0 : -1;
+}
+
+void audio_free_auto_effect_channels()
+{
+    for (int i = 0; i < audio.effect_channel_count; i++)
+        release_channel(audio.effect[i]);
+    audio.effect_channel_count = 0;
+}
+
+// --- start and end ---------------------------------------------------------
+
+// allegro_exit (which a program may call before closing us, and which also
+// runs at process exit) takes the voices away: let go of them first.
+static void before_allegro_exit()
+{
+    audio_stop_background();
+    std::lock_guard<std::mutex> lock(music_lock);
+    if (audio.stream)
+        stop_audio_stream(audio.stream);
+    audio.stream = nullptr;
+    for (int i = 0; i < audio.effect_channel_count; i++) {
+        EffectChannel &c = audio.effect[i];
+        if (c.voice >= 0) {
+            voice_stop(c.voice);
+            deallocate_voice(c.voice);
+        }
+        c.voice = -1;
+        c.play_handle = 0;
+    }
+    audio.output = false;
+    audio.sound_installed = false;
+}
+
+void audio_startup()
+{
+    audio_reset();
+    audio.started = true;
+}
+
+int audio_init()
+{
+    if (!audio.started || !system_driver)
+        return -1;
+    if (!audio.sound_installed) {
+        if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
+            return -1;
+        audio.sound_installed = true;
+        _add_exit_func(before_allegro_exit, "audio");
+    }
+    audio.output = digi_driver && digi_driver->id != DIGI_NONE;
+    return audio.output ? 0 : -1;
+}
+
+void audio_close()
+{
+    audio_stop_background();
+    audio_stop_module(audio.music_handle);
+    audio_free_auto_effect_channels();
+    if (audio.sound_installed) {
+        _remove_exit_func(before_allegro_exit);
+        remove_sound();
+    }
+    audio.sound_installed = false;
+    audio.output = false;
+    audio.started = false;
+}
+
+void audio_reset()
+{
+    audio_close();
+    audio = Audio{};
+}

@@ -1,0 +1,37 @@
+// tunnelix's music and effects, over the audio back end. Volumes are the
+// 0-255 preference values; effect speeds are on a scale where 1000 is normal.
+#pragma once
+
+#include "audio.h"
+
+// Effects by the number of their item in moledata.dat.
+enum { APPLAUSE = 0, CHING1 = 1, CLICK1 = 2, CLICK2 = 3 };
+
+enum { SOUND_SLOTS = 16 };
+
+struct Sound {
+    AudioModule *module;            // null: no music (and then no effects)
+    int music_handle;
+    SAMPLE *samples[SOUND_SLOTS];   // slots 0-3 hold the effects
+    int last_effect;                // play handle of the latest effect, 0 before any
+};
+
+extern Sound sound;
+
+void sound_reset();
+
+void sound_init();
+void sound_shutdown();
+// Context 0: title music, 1: game music; others return -1. While a module is
+// loaded it only sets the volume.
+int music_start(int context, int volume);
+void music_stop();
+void music_mute();
+void music_unmute(int volume);
+void play_effect(int effect, int volume, int speed);
+
+// The back end's volume for a 0-255 setting (0-255 -> 1-64).
+int library_volume(int setting);
+// Playback rate in Hz for a speed: 100, 800 and 2000 are special, all else
+// plays at the effects' own 11025 Hz.
+int effect_rate(int speed);
