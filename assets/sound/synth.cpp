@@ -46,6 +46,11 @@ Biquad biquad_bandpass(float rate, float freq, float q) {
     return normalized(alpha, 0, -alpha, 1 + alpha, -2 * c, 1 - alpha);
 }
 
+void biquad_retune(Biquad& f, const Biquad& shape) {
+    f.b0 = shape.b0; f.b1 = shape.b1; f.b2 = shape.b2;
+    f.a1 = shape.a1; f.a2 = shape.a2;
+}
+
 OnePole one_pole(float rate, float cutoff) {
     OnePole p;
     p.a = 1.0f - std::exp(-2 * kPi * cutoff / rate);

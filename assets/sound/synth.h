@@ -28,6 +28,8 @@ struct Biquad {
 Biquad biquad_lowpass(float rate, float freq, float q);
 Biquad biquad_highpass(float rate, float freq, float q);
 Biquad biquad_bandpass(float rate, float freq, float q);  // 0 dB peak gain
+// Take new coefficients but keep the filter's memory (for sweeps).
+void biquad_retune(Biquad& f, const Biquad& shape);
 
 // One-pole smoother used for noise colouring and gentle low-passes.
 struct OnePole {

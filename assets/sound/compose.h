@@ -1,0 +1,46 @@
+// Turns a compact written score into an XM module: a melody line with an
+// echo, a bass line and pad chords derived from the chord chart, an optional
+// arpeggio, and drum patterns, all on the channel layout of roles.h.
+#pragma once
+#include <vector>
+
+#include "xm.h"
+
+struct DrumStyle {
+    const char* kick;   // 16 steps per bar: X loud, x normal, o soft, . rest
+    const char* snare;
+    const char* hat;    // as above, O = open hat
+};
+
+// One pattern of four 4/4 bars, a row per sixteenth note.
+struct Section {
+    const char* chords;   // 8 half-bar chord names ("Am7", "G/B", "." repeats)
+    const char* melody;   // "E5:4 D5:2 r:2 -:4" notes, rests, ties, lengths in rows
+    int bass = 0;         // index of the song's bass style, -1 for none
+    int drums = 0;        // index of the song's drum style, -1 for none
+    int arp = -1;         // index of the song's arpeggio style, -1 for none
+    bool pad = true;
+    int fill = -1;        // drum style for the last bar, -1 for none
+    int transpose = 0;    // melody shift in semitones
+};
+
+struct SongSpec {
+    const char* title;
+    int bpm = 120;
+    bool swing = false;   // long-short sixteenths (speeds 7 and 5)
+    XmInstrument (*lead)();
+    XmInstrument (*arp)();
+    XmInstrument (*snare)();
+    XmInstrument (*hat)();
+    // Volumes 0..64 for each part.
+    int lead_vol = 48, echo_vol = 18, bass_vol = 52, pad_vol = 26, arp_vol = 30;
+    int kick_vol = 56, snare_vol = 44, hat_vol = 26;
+    int echo_delay = 3;   // rows
+    std::vector<const char*> bass_styles;  // 16 steps: R root, r soft root, 5, O octave,
+                                           // 3 third, 7 seventh, A approach, x release
+    std::vector<DrumStyle> drum_styles;
+    std::vector<const char*> arp_styles;   // 16 steps: digits index the chord tones
+    std::vector<Section> sections;
+};
+
+XmModule compose(const SongSpec& spec);

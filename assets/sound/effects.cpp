@@ -1,0 +1,451 @@
+#include "effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float R = float(kEffectRate);
+
+float sine(float phase) { return std::sin(2 * kPi * phase); }
+
+// Small Schroeder room: four combs and two all-passes. Gives crowds and
+// blasts a space to sit in instead of sounding pasted onto silence.
+void add_room(Wave& w, float wet, float decay) {
+    static const int comb_len[4] = {347, 419, 463, 521};
+    static const int ap_len[2] = {113, 37};
+    size_t n = w.s.size();
+    std::vector<float> out(n, 0.0f);
+    for (int c = 0; c < 4; ++c) {
+        std::vector<float> buf(size_t(comb_len[c]), 0.0f);
+        size_t p = 0;
+        float lp = 0;
+        for (size_t i = 0; i < n; ++i) {
+            float y = buf[p];
+            lp += 0.4f * (y - lp);  // damping: highs die first
+            buf[p] = w.s[i] + lp * decay;
+            out[i] += y * 0.25f;
+            p = (p + 1) % buf.size();
+        }
+    }
+    for (int a = 0; a < 2; ++a) {
+        std::vector<float> buf(size_t(ap_len[a]), 0.0f);
+        size_t p = 0;
+        for (size_t i = 0; i < n; ++i) {
+            float d = buf[p];
+            float x = out[i];
+            buf[p] = x + d * 0.5f;
+            out[i] = d - x * 0.5f;
+            p = (p + 1) % buf.size();
+        }
+    }
+    for (size_t i = 0; i < n; ++i) w.s[i] += wet * out[i];
+}
+
+void finish(Wave& w, float peak, float in_ms, float out_ms) {
+    remove_dc(w, 25.0f);
+    normalize(w, peak);
+    fade_edges(w, in_ms, out_ms);
+}
+
+// Additive pulse with 1/n^tilt harmonics kept below Nyquist; phase in cycles.
+float harmonic_source(float phase, float f0, float tilt, float limit) {
+    float v = 0;
+    for (int k = 1; k * f0 < limit && k < 60; ++k)
+        v += sine(phase * k) / std::pow(float(k), tilt);
+    return v;
+}
+
+Wave cannon_bang() {
+    Wave w = make_wave(kEffectRate, 1.6f);
+    Rng rng(0xC0FFEE);
+    Biquad body = biquad_lowpass(R, 2500, 0.7f);
+    Biquad rumble = biquad_lowpass(R, 160, 0.9f);
+    float phase = 0;
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        // The boom: a sine that drops from 105 Hz to about 38 Hz.
+        float f = 38 + 67 * std::exp(-t / 0.09f);
+        phase += f / R;
+        float boom = sine(phase) * std::exp(-t / 0.42f);
+        // The blast: noise whose brightness falls quickly.
+        float cutoff = 250 + 2600 * std::exp(-t / 0.06f);
+        biquad_retune(body, biquad_lowpass(R, cutoff, 0.7f));
+        float n = rng.bipolar();
+        float blast = body.run(n) * std::exp(-t / 0.16f) * 1.6f;
+        float tail = rumble.run(n) * std::exp(-t / 0.55f) * 3.0f;
+        float crack = t < 0.012f ? n * (1 - t / 0.012f) : 0.0f;
+        w.s[i] = std::tanh(1.8f * (boom * 0.9f + blast + tail + crack * 0.6f));
+    }
+    add_room(w, 0.25f, 0.7f);
+    finish(w, 0.95f, 1.0f, 120.0f);
+    return w;
+}
+
+Wave cash_register() {
+    Wave w = make_wave(kEffectRate, 1.25f);
+    Rng rng(0xCA5B);
+    Biquad clack_a = biquad_bandpass(R, 1700, 1.2f);
+    Biquad clack_b = biquad_bandpass(R, 2600, 1.5f);
+    Biquad rattle = biquad_bandpass(R, 1200, 0.8f);
+    // Bell partials (ratio to 2093 Hz, level, decay seconds).
+    struct Partial { float f, a, tau; };
+    static const Partial bell[] = {
+        {2093.0f, 1.00f, 0.55f}, {2096.5f, 0.55f, 0.50f}, {3160.0f, 0.40f, 0.30f},
+        {4460.0f, 0.25f, 0.16f}, {1046.5f, 0.15f, 0.60f}, {5020.0f, 0.10f, 0.08f}};
+    const float bell_at = 0.13f;
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        float n = rng.bipolar();
+        float v = 0;
+        // Two key clacks and the drawer's ratchet.
+        if (t < 0.05f) v += clack_a.run(n) * std::exp(-t / 0.008f) * 2.5f;
+        else clack_a.run(0);
+        float t2 = t - 0.075f;
+        if (t2 >= 0 && t2 < 0.05f) v += clack_b.run(n) * std::exp(-t2 / 0.007f) * 2.2f;
+        float tr = t - 0.02f;
+        if (tr >= 0 && tr < 0.11f) {
+            float teeth = std::pow(std::fabs(sine(tr * 38.0f)), 8.0f);
+            v += rattle.run(n) * teeth * 0.9f;
+        }
+        float tb = t - bell_at;
+        if (tb >= 0) {
+            float attack = std::min(1.0f, tb / 0.002f);
+            for (const Partial& p : bell)
+                v += p.a * sine(p.f * tb) * std::exp(-tb / p.tau) * attack * 0.55f;
+        }
+        w.s[i] = v;
+    }
+    add_room(w, 0.12f, 0.6f);
+    finish(w, 0.9f, 1.0f, 60.0f);
+    return w;
+}
+
+// One formant-filtered voice; pitch and loudness follow the given curves.
+struct Voice {
+    float phase = 0;
+    Biquad f1, f2, f3;
+    float g1, g2, g3;
+};
+
+Voice make_voice(float F1, float F2, float F3) {
+    Voice v;
+    v.f1 = biquad_bandpass(R, F1, 6.0f);
+    v.f2 = biquad_bandpass(R, F2, 9.0f);
+    v.f3 = biquad_bandpass(R, F3, 14.0f);
+    v.g1 = 1.0f; v.g2 = 0.55f; v.g3 = 0.25f;
+    return v;
+}
+
+float voice_run(Voice& v, float f0, float breath, Rng& rng) {
+    v.phase += f0 / R;
+    if (v.phase > 1024) v.phase -= 1024;
+    float src = harmonic_source(v.phase, f0, 1.1f, 4600) * 0.25f + breath * rng.bipolar();
+    return v.f1.run(src) * v.g1 + v.f2.run(src) * v.g2 + v.f3.run(src) * v.g3;
+}
+
+Wave cheer() {
+    Wave w = make_wave(kEffectRate, 2.4f);
+    Rng rng(0xC4EE5);
+    std::vector<float> mix(w.s.size(), 0.0f);
+    // A crowd of voices shouting "yeah"/"hey", each with its own pitch arc.
+    for (int k = 0; k < 22; ++k) {
+        bool high = k % 3 != 0;
+        float base = high ? 300 + 140 * rng.uniform() : 150 + 70 * rng.uniform();
+        float start = 0.02f + 0.25f * rng.uniform();
+        float len = 0.9f + 0.9f * rng.uniform();
+        float vib = 4.5f + 2 * rng.uniform();
+        float F1 = 650 + 150 * rng.uniform(), F2 = 1600 + 500 * rng.uniform();
+        Voice v = make_voice(F1, F2, 2700 + 300 * rng.uniform());
+        float level = 0.6f + 0.4f * rng.uniform();
+        for (size_t i = size_t(start * R); i < mix.size(); ++i) {
+            float t = i / R - start;
+            if (t > len) break;
+            float x = t / len;
+            float arc = 1.0f + 0.25f * std::sin(kPi * std::min(1.0f, x * 1.6f)) - 0.15f * x;
+            float f0 = base * arc * (1 + 0.012f * std::sin(2 * kPi * vib * t));
+            float env = std::min(1.0f, t / 0.06f) * std::pow(1 - x, 0.7f);
+            mix[i] += voice_run(v, f0, 0.35f, rng) * env * level;
+        }
+    }
+    // Two whistles riding on top.
+    for (int k = 0; k < 2; ++k) {
+        float start = 0.25f + 0.5f * k, len = 0.7f;
+        float f = 1900 + 300 * k, ph = 0;
+        for (size_t i = size_t(start * R); i < mix.size(); ++i) {
+            float t = i / R - start;
+            if (t > len) break;
+            float glide = f * (1 + 0.18f * std::min(1.0f, t / 0.15f) - 0.1f * t);
+            ph += glide / R;
+            float env = std::min(1.0f, t / 0.03f) * std::min(1.0f, (len - t) / 0.1f);
+            mix[i] += 0.35f * sine(ph) * env;
+        }
+    }
+    // Murmur of the rest of the crowd.
+    Biquad band = biquad_bandpass(R, 900, 0.6f);
+    for (size_t i = 0; i < mix.size(); ++i) {
+        float t = i / R;
+        float env = std::min(1.0f, t / 0.2f) * std::max(0.0f, 1 - t / 2.4f);
+        mix[i] += band.run(rng.bipolar()) * env * 0.8f;
+    }
+    w.s = mix;
+    add_room(w, 0.3f, 0.75f);
+    finish(w, 0.9f, 5.0f, 150.0f);
+    return w;
+}
+
+Wave aaaah() {
+    Wave w = make_wave(kEffectRate, 1.5f);
+    Rng rng(0xAAAA);
+    // A small group singing one relieved, falling "aaah" (open vowel formants).
+    const float detune[3] = {1.0f, 1.006f, 0.497f};
+    const float level[3] = {1.0f, 0.7f, 0.45f};
+    std::vector<float> mix(w.s.size(), 0.0f);
+    for (int k = 0; k < 3; ++k) {
+        Voice v = make_voice(780, 1180, 2750);
+        for (size_t i = 0; i < mix.size(); ++i) {
+            float t = i / R;
+            float x = t / 1.5f;
+            // Rise a little, then sigh downwards.
+            float contour = t < 0.18f ? 1.0f + 0.06f * (t / 0.18f)
+                                      : 1.06f - 0.36f * std::pow((t - 0.18f) / 1.32f, 1.3f);
+            float f0 = 250 * detune[k] * contour * (1 + 0.01f * std::sin(2 * kPi * 5.2f * t) * std::min(1.0f, t / 0.4f));
+            float breath = 0.12f + 0.35f * x;
+            float env = std::min(1.0f, t / 0.09f) * std::pow(std::max(0.0f, 1 - x), 0.8f);
+            mix[i] += voice_run(v, f0, breath, rng) * env * level[k];
+        }
+    }
+    w.s = mix;
+    add_room(w, 0.15f, 0.6f);
+    finish(w, 0.9f, 4.0f, 120.0f);
+    return w;
+}
+
+Wave down_drain() {
+    Wave w = make_wave(kEffectRate, 1.9f);
+    Rng rng(0xD4A1);
+    std::vector<float> mix(w.s.size(), 0.0f);
+    // Bubbles: short sine chirps that rise as they burst, getting lower and
+    // lumpier as the water level falls; grouped into glugs.
+    float t = 0.0f;
+    while (t < 1.55f) {
+        float glug = 0.5f + 0.5f * std::sin(2 * kPi * 7.0f * t);
+        float f0 = (700 - 260 * t / 1.55f) * (0.7f + 0.6f * rng.uniform());
+        float tau = 0.012f + 0.025f * rng.uniform();
+        float amp = (0.3f + 0.7f * glug) * (0.5f + 0.5f * rng.uniform());
+        float ph = 0;
+        size_t s0 = size_t(t * R);
+        for (size_t i = s0; i < mix.size(); ++i) {
+            float u = (i - s0) / R;
+            if (u > tau * 5) break;
+            ph += f0 * (1 + 0.35f * std::min(u / tau, 2.0f)) / R;
+            mix[i] += amp * sine(ph) * std::exp(-u / tau) * std::min(1.0f, u / 0.001f);
+        }
+        t += 0.012f + 0.05f * rng.uniform() * (1.2f - glug);
+    }
+    // Swirling water: band noise sweeping down, pulsing like a vortex.
+    Biquad swirl = biquad_bandpass(R, 1000, 2.0f);
+    Biquad slurp = biquad_bandpass(R, 400, 5.0f);
+    for (size_t i = 0; i < mix.size(); ++i) {
+        float u = i / R;
+        float centre = 1300 - 700 * std::min(1.0f, u / 1.5f);
+        biquad_retune(swirl, biquad_bandpass(R, centre, 2.0f));
+        float pulse = 0.6f + 0.4f * std::sin(2 * kPi * 6.5f * u);
+        float env = std::min(1.0f, u / 0.05f) * std::max(0.0f, 1 - u / 1.7f);
+        float n = rng.bipolar();
+        mix[i] += swirl.run(n) * pulse * env * 0.9f;
+        // The last gulp of air: a quick upward slurp.
+        float us = u - 1.45f;
+        if (us >= 0 && us < 0.4f) {
+            biquad_retune(slurp, biquad_bandpass(R, 300 + 1500 * (us / 0.4f), 6.0f));
+            mix[i] += slurp.run(n) * std::sin(kPi * us / 0.4f) * 2.5f;
+        }
+    }
+    w.s = mix;
+    add_room(w, 0.2f, 0.5f);
+    finish(w, 0.9f, 5.0f, 120.0f);
+    return w;
+}
+
+Wave low_ping() {
+    Wave w = make_wave(kEffectRate, 0.75f);
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        float f = 294.0f * (1 - 0.015f * std::min(1.0f, t / 0.2f));  // settles slightly flat
+        float env = std::min(1.0f, t / 0.003f) * std::exp(-t / 0.17f);
+        w.s[i] = env * (sine(f * t) + 0.18f * sine(2 * f * t) * std::exp(-t / 0.05f) +
+                        0.05f * sine(3.01f * f * t));
+    }
+    finish(w, 0.85f, 1.0f, 80.0f);
+    return w;
+}
+
+Wave hihat() {
+    Wave w = make_wave(kEffectRate, 0.13f);
+    Rng rng(0x4A7);
+    Biquad hp = biquad_highpass(R, 3000, 0.7f);
+    Biquad hp2 = biquad_highpass(R, 3000, 0.7f);
+    static const float metal[] = {3310, 3870, 4420, 4930, 5230};
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        float ring = 0;
+        for (float f : metal) ring += (sine(f * t) > 0 ? 1.0f : -1.0f);
+        float v = hp2.run(hp.run(rng.bipolar() + 0.15f * ring));
+        w.s[i] = v * std::exp(-t / 0.022f) * std::min(1.0f, t / 0.0008f);
+    }
+    finish(w, 0.8f, 0.3f, 20.0f);
+    return w;
+}
+
+Wave cork() {
+    Wave w = make_wave(kEffectRate, 0.3f);
+    Rng rng(0xC0C);
+    Biquad click = biquad_bandpass(R, 2200, 1.0f);
+    Biquad hiss = biquad_highpass(R, 2500, 0.7f);
+    float ph = 0;
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        // The hollow "pop": a resonance that jumps up as the cork leaves.
+        float f = 380 + 620 * (1 - std::exp(-t / 0.008f));
+        ph += f / R;
+        float pop = sine(ph) * std::min(1.0f, t / 0.0015f) * std::exp(-t / 0.028f);
+        float n = rng.bipolar();
+        float snap = click.run(n) * std::exp(-t / 0.003f) * 1.5f;
+        float gas = hiss.run(n) * std::exp(-t / 0.06f) * 0.12f;
+        w.s[i] = pop + snap + gas;
+    }
+    finish(w, 0.9f, 0.5f, 40.0f);
+    return w;
+}
+
+Wave snare() {
+    Wave w = make_wave(kEffectRate, 0.32f);
+    Rng rng(0x5AE);
+    Biquad rattle = biquad_bandpass(R, 3300, 0.6f);
+    Biquad crack = biquad_highpass(R, 1200, 0.7f);
+    float p1 = 0, p2 = 0;
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        float drop = 1 + 0.3f * std::exp(-t / 0.01f);
+        p1 += 185 * drop / R;
+        p2 += 332 * drop / R;
+        float body = (sine(p1) + 0.6f * sine(p2)) * std::exp(-t / 0.045f);
+        float n = rng.bipolar();
+        float wires = (rattle.run(n) * 1.3f + crack.run(n) * 0.5f) * std::exp(-t / 0.085f);
+        w.s[i] = (0.8f * body + wires) * std::min(1.0f, t / 0.0008f);
+    }
+    finish(w, 0.9f, 0.3f, 40.0f);
+    return w;
+}
+
+Wave buzzer() {
+    Wave w = make_wave(kEffectRate, 0.85f);
+    float ph = 0;
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        ph += 120.0f / R;
+        // A narrow pulse: rich odd and even harmonics, the rasp of a buzzer.
+        float v = 0;
+        for (int k = 1; k * 120.0f < 5200.0f; ++k)
+            v += std::sin(kPi * k * 0.3f) / k * std::cos(2 * kPi * k * ph);
+        float env = std::min(1.0f, t / 0.006f);
+        w.s[i] = std::tanh(1.5f * v) * env;
+    }
+    finish(w, 0.75f, 3.0f, 40.0f);
+    return w;
+}
+
+Wave applause() {
+    Wave w = make_wave(kEffectRate, 3.0f);
+    Rng rng(0xA991);
+    std::vector<float> mix(w.s.size(), 0.0f);
+    // Each of the audience claps at its own rate; the crowd swells then thins.
+    for (int person = 0; person < 28; ++person) {
+        float rate = 3.5f + 2.5f * rng.uniform();
+        float centre = 900 + 1400 * rng.uniform();
+        float stop = 1.5f + 1.3f * rng.uniform();
+        float level = 0.5f + 0.5f * rng.uniform();
+        float t = 0.05f * rng.uniform() + 0.15f * rng.uniform();
+        while (t < stop) {
+            Biquad bp = biquad_bandpass(R, centre * (0.9f + 0.2f * rng.uniform()), 1.4f);
+            float tau = 0.004f + 0.006f * rng.uniform();
+            size_t s0 = size_t(t * R);
+            for (size_t i = s0; i < mix.size() && i < s0 + size_t(0.06f * R); ++i) {
+                float u = (i - s0) / R;
+                // A clap is a few quick reflections between the palms.
+                float env = std::exp(-u / tau) + 0.5f * (u > 0.003f ? std::exp(-(u - 0.003f) / tau) : 0.0f);
+                mix[i] += bp.run(rng.bipolar()) * env * level;
+            }
+            t += (1.0f / rate) * (0.85f + 0.3f * rng.uniform());
+        }
+    }
+    w.s = mix;
+    add_room(w, 0.35f, 0.7f);
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        w.s[i] *= std::min(1.0f, t / 0.15f);
+    }
+    finish(w, 0.9f, 5.0f, 200.0f);
+    return w;
+}
+
+Wave ching() {
+    Wave w = make_wave(kEffectRate, 0.9f);
+    Rng rng(0xC41);
+    Biquad tick = biquad_highpass(R, 3500, 0.7f);
+    struct Partial { float f, a, tau; };
+    static const Partial bell[] = {
+        {2637.0f, 1.00f, 0.40f}, {2641.0f, 0.50f, 0.38f}, {3955.0f, 0.45f, 0.26f},
+        {4850.0f, 0.30f, 0.15f}, {1318.5f, 0.18f, 0.45f}, {5300.0f, 0.12f, 0.06f}};
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        float v = tick.run(rng.bipolar()) * std::exp(-t / 0.003f) * 0.8f;
+        float attack = std::min(1.0f, t / 0.001f);
+        for (const Partial& p : bell) v += p.a * sine(p.f * t) * std::exp(-t / p.tau) * attack;
+        w.s[i] = v;
+    }
+    finish(w, 0.85f, 0.3f, 60.0f);
+    return w;
+}
+
+Wave click_wood() {
+    Wave w = make_wave(kEffectRate, 0.09f);
+    Rng rng(0xC11C);
+    Biquad knock = biquad_bandpass(R, 1400, 2.0f);
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        float v = 0.9f * sine(880 * t) * std::exp(-t / 0.012f) +
+                  0.6f * sine(1870 * t) * std::exp(-t / 0.007f) +
+                  0.7f * sine(210 * t) * std::exp(-t / 0.018f) +
+                  knock.run(rng.bipolar()) * std::exp(-t / 0.004f) * 1.5f;
+        w.s[i] = v * std::min(1.0f, t / 0.0006f);
+    }
+    finish(w, 0.85f, 0.2f, 15.0f);
+    return w;
+}
+
+Wave click_tick() {
+    Wave w = make_wave(kEffectRate, 0.04f);
+    Rng rng(0x71C);
+    Biquad hp = biquad_highpass(R, 2500, 0.7f);
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = i / R;
+        float v = sine(3400 * t) * std::exp(-t / 0.004f) +
+                  hp.run(rng.bipolar()) * std::exp(-t / 0.0015f) * 0.8f;
+        w.s[i] = v * std::min(1.0f, t / 0.0004f);
+    }
+    finish(w, 0.1f, 8.0f, 8.0f);
+    normalize(w, 0.7f);
+    return w;
+}
+
+}  // namespace
+
+const EffectDef effect_table[] = {
+    {"CANONBNG.WAV", cannon_bang}, {"CASHR.WAV", cash_register}, {"CHEER.WAV", cheer},
+    {"AAAAH.WAV", aaaah},          {"DWNDRAIN.WAV", down_drain}, {"LOWPING.WAV", low_ping},
+    {"HIHAT1.WAV", hihat},         {"CORK.WAV", cork},           {"SNARE2.WAV", snare},
+    {"BUZZ.WAV", buzzer},          {"APPLAUSE.WAV", applause},   {"CHING1.WAV", ching},
+    {"CLICK1.WAV", click_wood},    {"CLICK2.WAV", click_tick},
+};
+const int effect_count = int(sizeof(effect_table) / sizeof(effect_table[0]));
