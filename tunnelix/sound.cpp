@@ -99,7 +99,7 @@ void play_effect(int effect, int volume, int speed)
 {
     if (volume == 0 || !sound.module)
         return;
-    int slot = effect == CHING1 || effect == CLICK1 || effect == CLICK2 ? effect : APPLAUSE;
+    int slot = effect >= 1 && effect <= 3 ? effect : 0;
     sound.last_effect =
         audio_play_sample(sound.samples[slot], effect_rate(speed), library_volume(volume), 0);
 }

@@ -4,15 +4,12 @@
 
 #include "audio.h"
 
-// Effects by the number of their item in moledata.dat.
-enum { APPLAUSE = 0, CHING1 = 1, CLICK1 = 2, CLICK2 = 3 };
-
 enum { SOUND_SLOTS = 16 };
 
 struct Sound {
     AudioModule *module;            // null: no music (and then no effects)
     int music_handle;
-    SAMPLE *samples[SOUND_SLOTS];   // slots 0-3 hold the effects
+    SAMPLE *samples[SOUND_SLOTS];   // slots 0-3: APPLAUSE, CHING1, CLICK1, CLICK2
     int last_effect;                // play handle of the latest effect, 0 before any
 };
 
@@ -28,6 +25,8 @@ int music_start(int context, int volume);
 void music_stop();
 void music_mute();
 void music_unmute(int volume);
+// `effect` is the number of the effect's item in moledata.dat (0-3, in slot
+// order); any other number plays slot 0.
 void play_effect(int effect, int volume, int speed);
 
 // The back end's volume for a 0-255 setting (0-255 -> 1-64).

@@ -7,6 +7,8 @@
 #include "sound.h"
 
 static const char *const effect_names[] = {"APPLAUSE", "CHING1", "CLICK1", "CLICK2"};
+// The effects' item numbers in moledata.dat.
+enum { APPLAUSE, CHING1, CLICK1, CLICK2 };
 
 struct TunnelixSound : ::testing::Test {
     ScratchDir dir;
