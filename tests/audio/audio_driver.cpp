@@ -2,6 +2,8 @@
 //   audio_driver music   plays the title music for a while
 //   audio_driver effect  plays effects over music loaded at volume 0
 //   audio_driver quiet   loads the music at volume 0 and plays no effect
+// A second argument "late" shuts the layer down after allegro_exit, as
+// tunnelix does.
 #include <allegro.h>
 #include <cstring>
 
@@ -25,6 +27,9 @@ int main(int argc, char **argv)
         play_effect(31);
         rest(200);
     }
+    bool late = argc > 2 && std::strcmp(argv[2], "late") == 0;
+    if (late)
+        allegro_exit();
     music_stop();
     sound_shutdown();
     return 0;

@@ -40,11 +40,11 @@ struct AudioE2e : ::testing::Test {
     }
 
     // Runs the driver in `mode` and returns the captured output's loudness.
-    double run_driver(const char *mode)
+    double run_driver(const char *mode, const char *when = "")
     {
         std::string cp = "cp '" AUDIO_DRIVER "' '" + s.dir + "/audio_driver'";
         EXPECT_EQ(std::system(cp.c_str()), 0);
-        EXPECT_TRUE(launch(s, "audio_driver", {mode}, true));
+        EXPECT_TRUE(launch(s, "audio_driver", {mode, when}, true));
         int code = -1;
         EXPECT_TRUE(wait_exit(s, 30000, &code));
         EXPECT_EQ(code, 0) << program_output(s);
@@ -67,6 +67,8 @@ TEST_F(AudioE2e, MusicAndEffectsReachTheOutputAndSilenceStaysSilent)
     EXPECT_GT(music, 300.0);
     EXPECT_GT(effect, 300.0);
     EXPECT_LT(quiet, 1.0);
+    // Shutting the layer down after the library (tunnelix's order) is clean.
+    EXPECT_GT(run_driver("music", "late"), 300.0);
     for (const char *f : {"TMP187.TMP", "TMP188.TMP", "TMP189.TMP"})
         EXPECT_FALSE(file_exists(s.dir + "/KDATA/" + f)) << f;
 }
