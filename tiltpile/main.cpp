@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game.h"
 #include "pages.h"
 #include "system.h"
 #include "tiltdata.h"
@@ -47,6 +48,10 @@ int main(int argc, char **argv)
     if (load_tiltdata() < 0)
         return 0;
     clock_start(TICKS_100HZ);
+    tiltpile_setup();
+
+    while (title_screen() != TITLE_QUIT)
+        play_game();
 
     clear_bitmap(pages.draw_page);
     show_page(1);

@@ -1,9 +1,48 @@
-// tiltpile's datafile, loaded once for the whole run.
+// tiltpile's datafile, loaded once for the whole run, and the table of its
+// items that the program, the generator and the tests share.
 #pragma once
 
 #include <allegro.h>
 
+enum TiltItem {
+    ITEM_BACKGROUND = 0,  // 640x480 bitmap: title and game background
+    ITEM_PAL_HIGH = 1,    // palette: entries 96-255
+    ITEM_SHAPE0 = 2,      // 64x64 bitmaps of the four block shapes (2-5)
+    ITEM_RAMPS = 6,       // palette: entries 32-47 give the block ramps' intensities
+    ITEM_SND_DROP = 7,
+    ITEM_SND_BURST = 8,
+    ITEM_PAL_MID = 9,     // palette: entries 16-31
+    ITEM_GRAVITY_LEFT = 10,
+    ITEM_FONT = 11,
+    ITEM_POINTER = 12,    // hot spot at (16, 16)
+    ITEM_SND_TICK = 13,
+    ITEM_PAL_LOW = 14,    // palette: entries 0-15
+    ITEM_GRAVITY_RIGHT = 15,
+    ITEM_SND_LEVELUP = 16,
+    ITEM_COUNT = 17
+};
+
+struct TiltItemKind {
+    int type;         // DAT_BITMAP, DAT_PALETTE, DAT_SAMPLE, DAT_RLE_SPRITE, DAT_FONT
+    const char *tag;  // the same type as `dat -l` lists it
+    int w, h;         // size that drawing relies on; 0 where any size does
+    const char *name; // object name in the datafile
+};
+
+extern const TiltItemKind tilt_items[ITEM_COUNT];
+
 extern DATAFILE *tiltdata;
 
-int load_tiltdata();  // 0, or -1 when tiltdata.dat cannot be loaded
+// 0, or -1 when tiltdata.dat cannot be loaded or does not hold the items
+// above in their order and kinds.
+int load_tiltdata();
 void unload_tiltdata();
+
+// Checks a loaded datafile against the table; 0 when it matches.
+int check_tiltdata(const DATAFILE *data);
+
+inline BITMAP *item_bitmap(int i) { return (BITMAP *)tiltdata[i].dat; }
+inline RLE_SPRITE *item_sprite(int i) { return (RLE_SPRITE *)tiltdata[i].dat; }
+inline RGB *item_palette(int i) { return (RGB *)tiltdata[i].dat; }
+inline SAMPLE *item_sample(int i) { return (SAMPLE *)tiltdata[i].dat; }
+inline FONT *item_font() { return (FONT *)tiltdata[ITEM_FONT].dat; }

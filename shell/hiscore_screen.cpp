@@ -1,0 +1,173 @@
+// The table screen, name entry and the submission of a result.
+#include <cstdio>
+#include <cstring>
+
+#include "hiscore.h"
+#include "pages.h"
+#include "system.h"
+#include "timing.h"
+
+namespace {
+
+const int ROW_Y = 94, ROW_STEP = 30, ROW_H = 30;
+
+void drawn(HiscoreItem item, int row, int x, int y, int w, int h)
+{
+    if (hiscore.config.item_drawn)
+        hiscore.config.item_drawn(item, row, x, y, w, h);
+}
+
+void row_text(HiscoreItem item, int row, const char *text, int x)
+{
+    FONT *f = hiscore.config.font;
+    int y = ROW_Y + ROW_STEP * row;
+    textout_ex(pages.draw_page, f, text, x, y, -1, -1);
+    drawn(item, row, x, y, text_length(f, text), ROW_H);
+}
+
+// Presents the draw page and copies it onto the next one, so both pages
+// hold the same picture.
+void present_on_both()
+{
+    BITMAP *shown = pages.draw_page;
+    show_page(0);
+    if (pages.draw_page != shown)
+        blit(shown, pages.draw_page, 0, 0, 0, 0, shown->w, shown->h);
+}
+
+// A line of white text centred at y = 400 on both pages.
+void message_line(const char *text)
+{
+    int white = makecol(255, 255, 255);
+    textout_centre_ex(pages.draw_page, hiscore.config.font, text, SCREEN_W / 2, 400, white, -1);
+    show_page(0);
+    textout_centre_ex(pages.draw_page, hiscore.config.font, text, SCREEN_W / 2, 400, white, -1);
+}
+
+void draw_name(int rank)
+{
+    int y = ROW_Y + ROW_STEP * rank;
+    rectfill(pages.draw_page, 93, y - 3, 419, y + 20, 0);
+    textout_ex(pages.draw_page, hiscore.config.font, hiscore.entry[rank].name, 96, y,
+               makecol(255, 255, 255), 0);
+}
+
+// Draws on the current page, presents it, and draws the same on the next one.
+template <class Draw> void on_both_pages(Draw draw)
+{
+    draw();
+    show_page(0);
+    draw();
+}
+
+}  // namespace
+
+void hiscore_show()
+{
+    const HiscoreConfig &c = hiscore.config;
+    clear_bitmap(pages.draw_page);
+    show_page(0);
+    clear_bitmap(pages.draw_page);
+    if (c.screen_start)
+        c.screen_start();
+
+    BITMAP *p = pages.draw_page;
+    textout_centre_ex(p, c.font, c.heading, SCREEN_W / 2, 0, -1, -1);
+    drawn(HISCORE_HEADING, 0, 0, 0, SCREEN_W, 28);
+    if (c.title) {
+        textout_centre_ex(p, c.font, c.title, SCREEN_W / 2, 28, -1, -1);
+        drawn(HISCORE_TITLE, 0, 0, 28, SCREEN_W, 30);
+    }
+    textout_ex(p, c.font, "Rank", 24, 62, -1, -1);
+    textout_ex(p, c.font, "Name", 96, 62, -1, -1);
+    textout_ex(p, c.font, "Score", 440, 62, -1, -1);
+    textout_ex(p, c.font, "Level", 530, 62, -1, -1);
+    drawn(HISCORE_HEADERS, 0, 24, 62, SCREEN_W - 24, 30);
+
+    char text[32];
+    for (int i = 0; i < HISCORE_ENTRIES; i++) {
+        const HiscoreEntry &e = hiscore.entry[i];
+        std::snprintf(text, sizeof text, "%d", i + 1);
+        row_text(HISCORE_RANK, i, text, 42);
+        row_text(HISCORE_NAME, i, e.name, 96);
+        std::snprintf(text, sizeof text, "%d", e.score);
+        row_text(HISCORE_SCORE, i, text, 440);
+        if (e.level == -1 && c.level_end)
+            std::snprintf(text, sizeof text, "%s", c.level_end);
+        else
+            std::snprintf(text, sizeof text, "%d", e.level);
+        row_text(HISCORE_LEVEL, i, text, c.level_x);
+    }
+    present_on_both();
+}
+
+void hiscore_enter_name(int rank)
+{
+    if (rank < 0 || rank >= HISCORE_ENTRIES)
+        return;
+    int y = ROW_Y + ROW_STEP * rank;
+    int red = makecol(255, 0, 0);
+    on_both_pages([&] { rect(pages.draw_page, 92, y - 4, 420, y + 22, red); });
+    clear_keybuf();
+
+    HiscoreEntry &e = hiscore.entry[rank];
+    while (std::strlen(e.name) < HISCORE_NAME_TYPED) {
+        while (!keypressed())
+            idle_rest();
+        int k = readkey();
+        int result = hiscore_name_key(e, k >> 8, k & 0xff);
+        if (result == NAME_ENTERED) {
+            on_both_pages([&] {
+                rect(pages.draw_page, 92, y - 4, 420, y + 22, 0);
+                draw_name(rank);
+            });
+            break;
+        }
+        if (result == NAME_CHANGED)
+            on_both_pages([&] { draw_name(rank); });
+        while (key[KEY_ENTER] || key[KEY_SPACE])
+            idle_rest();
+    }
+    while (key[KEY_ENTER])
+        idle_rest();
+}
+
+void hiscore_submit(const char *prefix, int score, int level)
+{
+    if (hiscore.config.prepare && hiscore.config.prepare() < 0)
+        return;
+    std::string path = native_path(hiscore_file_name(prefix));
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        hiscore_reset();
+    } else {
+        int ok = hiscore_read(f);
+        std::fclose(f);
+        if (ok != 0)
+            return;
+    }
+
+    int rank = hiscore_rank(score);
+    if (rank < HISCORE_ENTRIES) {
+        hiscore_insert(rank, score, level);
+        hiscore_show();
+        message_line("Please enter your name in the high score table");
+        if (hiscore.config.name_wanted)
+            hiscore.config.name_wanted();
+        hiscore_enter_name(rank);
+    } else {
+        hiscore_show();
+        if (level > 0) {
+            char text[96];
+            std::snprintf(text, sizeof text, "Your score was %d on level %d", score, level);
+            message_line(text);
+        }
+    }
+
+    while (!key[KEY_ESC] && !key[KEY_SPACE] && !key[KEY_ENTER] &&
+           !(mouse_b & 1))
+        idle_rest();
+
+    if (rank < HISCORE_ENTRIES)
+        hiscore_write(path);
+}

@@ -1,0 +1,65 @@
+// The rules of a game: the staggered board, drops, sliding, zaps, runs,
+// scoring and level-ups. Pure logic over `board`; it draws nothing.
+#pragma once
+
+enum { BOARD_SIZE = 7, QUEUE_SIZE = 8 };
+
+enum { WALL = -2, EMPTY = -1 };  // `colour` of a cell that holds no block
+
+// Screen geometry of the board: cell (r, c) has its corner at
+// (BOARD_X + 64c + 32(r mod 2), BOARD_Y + 64r).
+enum { BOARD_X = 64, BOARD_Y = 20, CELL = 64 };
+
+enum { TOP_ROW = 1, TOP_COLUMN = 3 };  // where new blocks come in
+enum { DROP_INTERVAL = 256 };          // drop_timer after a drop: one drop per 257 ticks
+enum { START_ZAPS = 8, LEVEL_STEPS = 10 };
+
+struct Cell {
+    int colour;    // WALL, EMPTY or 0-3 (red, green, blue, yellow)
+    int shape;     // 0-3; -2 on walls, -1 never used; kept when the block leaves
+    int x_offset;  // drawing offsets of a block still sliding or falling in
+    int y_offset;
+    int matched;   // marked for removal within one match step
+};
+
+struct QueuedBlock {
+    int colour;
+    int shape;
+};
+
+struct Board {
+    Cell cell[BOARD_SIZE][BOARD_SIZE];  // [row][column]
+    QueuedBlock next_blocks[QUEUE_SIZE];  // entry 0 drops next
+    int drop_timer;
+    int gravity_flag;  // 0: free blocks go down-left first, 1: down-right
+    int score;
+    int combo_points;  // points from runs since the last zap click
+    int last_combo;
+    int zaps;
+    int level;
+    int level_progress;  // 10 make a level
+    int game_over;
+};
+
+extern Board board;
+
+// Walls everywhere, the 17 playable cells empty, then the starting blocks.
+void board_reset();
+// The start values of a game's counters (board cells untouched).
+void board_start_values();
+// Fills the queue from rand(): colour, then shape, entry by entry.
+void board_fill_queue();
+
+bool is_block(const Cell &c);
+bool at_rest(const Cell &c);
+
+// Screen point to cell, -1 outside the 7x7 grid.
+int cell_column_at(int x, int y);
+int cell_row_at(int x, int y);
+
+// Zaps the block under the screen point (x, y); a miss costs nothing.
+void zap_at_mouse(int x, int y);
+
+void gravity_step();
+void drop_step();
+void match_step();

@@ -1,0 +1,172 @@
+#include "draw.h"
+
+#include <cstdio>
+
+#include "board.h"
+#include "dirty.h"
+#include "pages.h"
+#include "particles.h"
+#include "play.h"
+#include "tiltdata.h"
+
+Art art;
+
+void build_palette(RGB *pal)
+{
+    const RGB *low = item_palette(ITEM_PAL_LOW), *mid = item_palette(ITEM_PAL_MID);
+    const RGB *ramps = item_palette(ITEM_RAMPS), *high = item_palette(ITEM_PAL_HIGH);
+    for (int i = 0; i < 16; i++)
+        pal[i] = low[i];
+    for (int i = 16; i < 32; i++)
+        pal[i] = mid[i];
+    for (int i = 0; i < 16; i++) {
+        const RGB &v = ramps[32 + i];
+        pal[32 + i] = RGB{v.r, 10, 10, 0};
+        pal[48 + i] = RGB{10, v.g, 10, 0};
+        pal[64 + i] = RGB{10, 10, v.b, 0};
+        pal[80 + i] = RGB{v.r, v.g, 10, 0};
+    }
+    for (int i = 96; i < 256; i++)
+        pal[i] = high[i];
+}
+
+int art_open()
+{
+    art_close();
+    for (int j = 0; j < 4; j++)
+        for (int k = 0; k < 4; k++) {
+            BITMAP *shape = item_bitmap(ITEM_SHAPE0 + k);
+            BITMAP *b = create_bitmap_ex(8, shape->w, shape->h);
+            if (!b)
+                return -1;
+            art.block[j][k] = b;
+            for (int y = 0; y < shape->h; y++)
+                for (int x = 0; x < shape->w; x++) {
+                    int v = shape->line[y][x];
+                    b->line[y][x] = v ? v + 16 * j : 0;
+                }
+        }
+    return 0;
+}
+
+void art_close()
+{
+    for (auto &row : art.block)
+        for (BITMAP *&b : row) {
+            if (b)
+                destroy_bitmap(b);
+            b = nullptr;
+        }
+}
+
+static int cell_x(int row, int column)
+{
+    return BOARD_X + CELL * column + (CELL / 2) * (row % 2);
+}
+
+static int cell_y(int row)
+{
+    return BOARD_Y + CELL * row;
+}
+
+void draw_board()
+{
+    for (int r = 0; r < BOARD_SIZE; r++)
+        for (int c = 0; c < BOARD_SIZE; c++) {
+            const Cell &cell = board.cell[r][c];
+            if (is_block(cell))
+                blit_recorded(pages.draw_page, art.block[cell.colour][cell.shape],
+                              cell_x(r, c) + cell.x_offset, cell_y(r) + cell.y_offset);
+        }
+}
+
+int queue_x(int t)
+{
+    if (t <= 127)
+        return 288;
+    if (t <= 191)
+        return 160 + t;
+    return 352;
+}
+
+void draw_next_blocks()
+{
+    int x = queue_x(board.drop_timer);
+    for (int i = 0; i < QUEUE_SIZE; i++) {
+        const QueuedBlock &b = board.next_blocks[i];
+        blit_recorded(pages.draw_page, art.block[b.colour][b.shape], x + CELL * i, 0);
+    }
+}
+
+void draw_hover(int mouse_x, int mouse_y)
+{
+    int c, r;
+    if (!hovered_block(mouse_x, mouse_y, &c, &r))
+        return;
+    int x = cell_x(r, c), y = cell_y(r);
+    rect(pages.draw_page, x, y, x + CELL - 1, y + CELL - 1, makecol(255, 255, 255));
+    record_rect(x, y, CELL, CELL);
+}
+
+void draw_particles()
+{
+    BITMAP *page = pages.draw_page;
+    masked_blit(particles.dust, page, 0, 0, 0, DUST_Y, DUST_W, DUST_H);
+    for (int i = 0; i < particles.count; i++) {
+        const Particle &p = particles.particle[i];
+        int x = fix_to_pixel(p.x), y = fix_to_pixel(p.y);
+        putpixel(page, x, y, p.colour);
+        record_pixel(x, y);
+    }
+}
+
+void draw_gravity_indicator()
+{
+    RLE_SPRITE *left = item_sprite(ITEM_GRAVITY_LEFT);
+    RLE_SPRITE *shown = board.gravity_flag ? item_sprite(ITEM_GRAVITY_RIGHT) : left;
+    draw_rle_sprite(pages.draw_page, shown, GRAVITY_X, GRAVITY_Y);
+    record_rect(GRAVITY_X, GRAVITY_Y, left->w, left->h);
+}
+
+void draw_pointer(int mouse_x, int mouse_y)
+{
+    RLE_SPRITE *s = item_sprite(ITEM_POINTER);
+    draw_rle_sprite(pages.draw_page, s, mouse_x - 16, mouse_y - 16);
+    record_rect(mouse_x - 16, mouse_y - 16, s->w, s->h);
+}
+
+void draw_hud()
+{
+    BITMAP *page = pages.draw_page;
+    FONT *f = item_font();
+    char line[64];
+    std::snprintf(line, sizeof line, "Score: %d", board.score);
+    textout_ex(page, f, line, 0, 0, -1, -1);
+    std::snprintf(line, sizeof line, "Last combo: %d", board.last_combo);
+    textout_ex(page, f, line, 0, 20, -1, -1);
+    std::snprintf(line, sizeof line, "Zaps: %d", board.zaps);
+    textout_ex(page, f, line, 0, 40, -1, -1);
+    std::snprintf(line, sizeof line, "Level: %d (%d to next)", board.level,
+                  LEVEL_STEPS - board.level_progress);
+    textout_ex(page, f, line, 0, 60, -1, -1);
+    std::snprintf(line, sizeof line, "Highscore: %d", play.top_score);
+    textout_ex(page, f, line, 0, 80, -1, -1);
+    record_rect(0, 0, HUD_W, HUD_H);
+    if (board.zaps == 0) {
+        const char *warning = "No zaps!";
+        int w = text_length(f, warning);
+        textout_centre_ex(page, f, warning, 320, 420, -1, -1);
+        record_rect(320 - w / 2, 420, w, text_height(f));
+    }
+}
+
+void draw_frame(int mouse_x, int mouse_y)
+{
+    draw_board();
+    draw_next_blocks();
+    draw_hover(mouse_x, mouse_y);
+    draw_particles();
+    draw_gravity_indicator();
+    draw_pointer(mouse_x, mouse_y);
+    draw_hud();
+}

@@ -1,0 +1,35 @@
+// Drawing of a game frame into the draw page. Everything drawn is recorded
+// in the dirty lists, except the dust pile, which only grows.
+#pragma once
+
+#include <allegro.h>
+
+struct Art {
+    BITMAP *block[4][4];  // [colour][shape]: the shape pictures moved into each ramp
+    PALETTE palette;      // the game palette built from the datafile
+};
+
+extern Art art;
+
+// Fills `pal` from the datafile's palettes and block intensities.
+void build_palette(RGB *pal);
+// Makes the 16 block pictures; -1 when one cannot be made.
+int art_open();
+void art_close();
+
+enum { HUD_W = 152, HUD_H = 100 };
+enum { GRAVITY_X = 20, GRAVITY_Y = 220 };
+
+// Queue x of entry 0 for a drop timer value.
+int queue_x(int drop_timer);
+
+void draw_board();
+void draw_next_blocks();
+void draw_hover(int mouse_x, int mouse_y);
+void draw_particles();
+void draw_gravity_indicator();
+void draw_pointer(int mouse_x, int mouse_y);
+void draw_hud();
+
+// The whole frame after erase_dirty, in drawing order.
+void draw_frame(int mouse_x, int mouse_y);

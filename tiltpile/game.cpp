@@ -1,0 +1,145 @@
+#include "game.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "board.h"
+#include "dirty.h"
+#include "draw.h"
+#include "hiscore.h"
+#include "pages.h"
+#include "particles.h"
+#include "play.h"
+#include "sounds.h"
+#include "tiltdata.h"
+#include "timing.h"
+
+// The check value divisor of tiltpile's table; kegway uses another, so one
+// program's table fails the check in the other.
+static const int SCORE_DIVISOR = 7;
+static const char SCORE_TABLE[] = "scores";
+
+static void play_datafile_sample(int item, int frequency)
+{
+    play_sample(item_sample(item), 255, 128, frequency, 0);
+}
+
+void tiltpile_setup()
+{
+    sounds.play = play_datafile_sample;
+    hiscore.config = HiscoreConfig{};
+    hiscore.config.divisor = SCORE_DIVISOR;
+    hiscore.config.default_name = "Tiltpile";
+    hiscore.config.heading = "Plucky Tiltpile perfectionists";
+    hiscore.config.level_x = 540;
+    hiscore.config.font = item_font();
+    play_reset();
+}
+
+static void wait_release_left()
+{
+    while (mouse_b & LEFT_BUTTON)
+        idle_rest();
+}
+
+static void release_game()
+{
+    art_close();
+    particles_close();
+}
+
+// Everything a game draws with exists, or the game is not played.
+static bool open_game()
+{
+    if (art_open() == 0 && particles_open() == 0)
+        return true;
+    release_game();
+    allegro_message("Not enough memory to start a game\n");
+    return false;
+}
+
+void play_game()
+{
+    BITMAP *background = item_bitmap(ITEM_BACKGROUND);
+    board_reset();
+    dirty_reset();
+    for (int i = 0; i < 2; i++) {
+        blit(background, pages.draw_page, 0, 0, 0, 0, background->w, background->h);
+        show_page(0);
+    }
+    build_palette(art.palette);
+    set_palette(art.palette);
+    wait_release_left();
+    timing.tick_count = 0;
+    play.top_score = hiscore_top(SCORE_TABLE);
+    board_start_values();
+    std::srand((unsigned)std::time(nullptr));
+    board_fill_queue();
+    if (!open_game())
+        return;
+    play_start_game();
+
+    while (!board.game_over) {
+        show_page(0);
+        erase_dirty(pages.draw_page, background);
+        int mx = mouse_x, my = mouse_y;
+        play_hover(mx, my);
+        draw_frame(mx, my);
+
+        wait_for_tick();
+        int n = timing.tick_count.exchange(0);
+        for (int i = 0; i < n; i++)
+            play_tick(mouse_x, mouse_y, mouse_b);
+
+        if (key[KEY_ESC]) {
+            while (key[KEY_ESC])
+                idle_rest();
+            break;
+        }
+    }
+
+    play_finish();
+    release_game();
+    hiscore_submit(SCORE_TABLE, board.score, board.level);
+    board.score = 0;
+    board.level = 1;
+    board.level_progress = 0;
+}
+
+int title_screen()
+{
+    static const struct {
+        int y;
+        const char *text;
+    } lines[] = {
+        {10, "Tiltpile"},
+        {50, "A small studio production"},
+        {80, "One of three small mouse games"},
+        {110, "Click blocks to zap them"},
+        {140, "Match 3 or more same colour blocks HORIZONTALLY or"},
+        {170, "Match 3 or more same shape blocks HORIZONTALLY"},
+        {200, "for points and extra zaps"},
+        {230, "Click right mouse button to change gravity direction"},
+        {340, "Click mouse to start ... Press ESC to exit"},
+    };
+    while (key[KEY_ESC])
+        idle_rest();
+    wait_release_left();
+
+    clear_bitmap(pages.draw_page);
+    build_palette(art.palette);
+    set_palette(art.palette);
+    BITMAP *background = item_bitmap(ITEM_BACKGROUND);
+    blit(background, pages.draw_page, 0, 0, 0, 0, background->w, background->h);
+    for (const auto &l : lines)
+        textout_centre_ex(pages.draw_page, item_font(), l.text, 320, l.y, -1, -1);
+    show_page(0);
+
+    for (;;) {
+        if (key[KEY_ESC])
+            return TITLE_QUIT;
+        if (mouse_b & LEFT_BUTTON)
+            return TITLE_PLAY;
+        idle_rest();
+    }
+}

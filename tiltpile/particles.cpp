@@ -1,0 +1,98 @@
+#include "particles.h"
+
+#include <cstdlib>
+
+#include "board.h"
+#include "sounds.h"
+#include "tiltdata.h"
+
+Particles particles;
+
+void particles_reset()
+{
+    particles_close();
+    particles.count = 0;
+    particles.burst_sounded = 0;
+}
+
+int particles_open()
+{
+    particles_reset();
+    particles.dust = create_bitmap_ex(8, DUST_W, DUST_H);
+    if (!particles.dust)
+        return -1;
+    clear_bitmap(particles.dust);
+    return 0;
+}
+
+void particles_close()
+{
+    if (particles.dust)
+        destroy_bitmap(particles.dust);
+    particles.dust = nullptr;
+    particles.count = 0;
+}
+
+void spawn_burst(int column, int row)
+{
+    int px = BOARD_X + CELL * column + (CELL / 2) * (row % 2) + 6;
+    int py = BOARD_Y + CELL * row + 6;
+    int colour = board.cell[row][column].colour;
+    if (!particles.burst_sounded) {
+        particles.burst_sounded = 1;
+        play_item(ITEM_SND_BURST, 1000);
+    }
+    for (int i = 0; i < BURST_SIZE; i++) {
+        if (particles.count > PARTICLE_CAP - 1)
+            continue;
+        Particle &p = particles.particle[particles.count++];
+        p.colour = 32 + 16 * colour + std::rand() % 16;
+        p.x = (px + std::rand() % 52) * 65536;
+        p.y = (py + std::rand() % 52) * 65536;
+        p.vx = ((std::rand() % 30 - 15) * 65536) / 100;
+        p.vy = ((std::rand() % 30 - 22) * 65536) / 100;
+    }
+}
+
+namespace {
+
+// The pile pixel, with everything outside the bitmap counting as occupied.
+int dust_at(int x, int y)
+{
+    const BITMAP *d = particles.dust;
+    if (!d || x < 0 || y < 0 || x >= d->w || y >= d->h)
+        return 255;
+    return d->line[y][x];
+}
+
+}  // namespace
+
+int dust_land(int x, int y, int colour)
+{
+    int ly = y - DUST_Y;
+    if (ly < 0)
+        return 0;
+    if (ly >= DUST_H)
+        ly = DUST_H - 1;
+    if (dust_at(x, ly + 1) == 0 && ly != DUST_H - 1)
+        return 0;
+    while (ly < DUST_H && dust_at(x, ly) > 0)
+        ly++;
+    if (ly < DUST_H && particles.dust)
+        particles.dust->line[ly][x] = (unsigned char)colour;
+    return 1;
+}
+
+void particles_step()
+{
+    for (int i = 0; i < particles.count; i++) {
+        Particle &p = particles.particle[i];
+        p.x += p.vx;
+        p.y += p.vy;
+        p.vy += PULL;
+        bool gone = p.x < 0 || p.x > DUST_W * 65536 ||
+                    dust_land(fix_to_pixel(p.x), fix_to_pixel(p.y), p.colour);
+        if (gone)
+            p = particles.particle[--particles.count];
+    }
+}

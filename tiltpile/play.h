@@ -1,0 +1,32 @@
+// One game's input rules around the board: button latches, zaps, gravity
+// turns, the pointer's hover tick and the end-of-game combo.
+#pragma once
+
+enum { LEFT_BUTTON = 1, RIGHT_BUTTON = 2 };
+
+struct Play {
+    int top_score;    // best of the table, shown unchanged through a game
+    int left_held;    // a press acts once, until the button is up again
+    int right_held;
+    int hover_column; // the resting block last pointed at; kept across games
+    int hover_row;
+};
+
+extern Play play;
+
+void play_reset();       // as at program start: hover cell (0, 0)
+void play_start_game();  // latches clear for a new game
+
+// One tick with the sampled mouse: burst sound re-armed, latches, a zap on a
+// new left press (while zaps last), a gravity turn on a new right press,
+// then gravity, drop, particles and matching.
+void play_tick(int mouse_x, int mouse_y, int buttons);
+
+// The pointer over a resting block other than the last one plays the tick.
+void play_hover(int mouse_x, int mouse_y);
+
+// The block under the pointer that may be outlined, or false.
+bool hovered_block(int mouse_x, int mouse_y, int *column, int *row);
+
+// A pending combo counts once more when the game ends.
+void play_finish();

@@ -1,0 +1,14 @@
+#include "sounds.h"
+
+Sounds sounds;
+
+void sounds_reset()
+{
+    sounds = Sounds{};
+}
+
+void play_item(int item, int frequency)
+{
+    if (sounds.play)
+        sounds.play(item, frequency);
+}

@@ -1,0 +1,13 @@
+// Where the rules ask for a sample: the program plays datafile items, tests
+// record the requests.
+#pragma once
+
+struct Sounds {
+    // Plays datafile item `item` at `frequency` (1000 = as recorded); null is silent.
+    void (*play)(int item, int frequency);
+};
+
+extern Sounds sounds;
+
+void sounds_reset();  // silent
+void play_item(int item, int frequency);
