@@ -227,7 +227,7 @@ XmModule compose(const SongSpec& spec) {
                 const char* style = spec.bass_styles.at(size_t(s.bass));
                 check_steps(style, "bass style");
                 char ch = style[step];
-                int root = place(c.bass, 17);  // E-1 .. D#2
+                int root = place(c.bass, 20);  // G-1 .. F#2
                 int note = 0, level = spec.bass_vol;
                 switch (ch) {
                     case 'R': note = root; break;
@@ -238,8 +238,8 @@ XmModule compose(const SongSpec& spec) {
                     case '7': note = place((c.root + c.seventh) % 12, root); level = level * 7 / 8; break;
                     case 'A': {
                         const Chord& next = half < 7 ? chart[size_t(half + 1)] : chart[size_t(half)];
-                        note = place(next.bass, 17) - 1;
-                        if (note < 17) note += 12;
+                        note = place(next.bass, 20) - 1;
+                        if (note < 20) note += 12;
                         level = level * 3 / 4;
                         break;
                     }

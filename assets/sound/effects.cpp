@@ -45,7 +45,8 @@ void add_room(Wave& w, float wet, float decay) {
 void finish(Wave& w, float peak, float in_ms, float out_ms) {
     remove_dc(w, 25.0f);
     normalize(w, peak);
-    fade_edges(w, in_ms, out_ms);
+    // At least 2 ms each way: still a sharp attack, but no step to click.
+    fade_edges(w, std::max(in_ms, 2.0f), std::max(out_ms, 2.0f));
 }
 
 // Additive pulse with 1/n^tilt harmonics kept below Nyquist; phase in cycles.
@@ -434,8 +435,7 @@ Wave click_tick() {
                   hp.run(rng.bipolar()) * std::exp(-t / 0.0015f) * 0.8f;
         w.s[i] = v * std::min(1.0f, t / 0.0004f);
     }
-    finish(w, 0.1f, 8.0f, 8.0f);
-    normalize(w, 0.7f);
+    finish(w, 0.7f, 2.0f, 8.0f);
     return w;
 }
 

@@ -132,6 +132,7 @@ XmModule song_tunnelix_title() {
     s.snare = inst_snare;
     s.hat = inst_hat;
     s.lead_vol = 50; s.echo_vol = 20; s.arp_vol = 24; s.pad_vol = 18;
+    s.kick_vol = 48; s.snare_vol = 38; s.hat_vol = 22;
     s.bass_styles = {"R.x.5.x.O.x.5.x.", "R.x.R.x.5.x.A.x."};
     s.drum_styles = {
         {"X.......X.x.....", "....X.......X...", "x.x.x.x.x.x.x.x."},

@@ -1,0 +1,303 @@
+// The five modules: kegway's packed in KDATA/MUSIC.DAT, tunnelix's beside
+// the program. Each is played through libxmp and through openmpt123, a second
+// reader, so a writer fault that one player forgives is still caught.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <xmp.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "datcheck.h"
+#include "measure.h"
+#include "roles.h"
+#include "xm.h"
+
+namespace {
+
+constexpr int kRate = 22050;
+
+struct Piece {
+    const char* name;
+    const char* title;
+    bool calm;            // played under a whole game
+};
+
+const Piece kPieces[] = {
+    {"kegway-highscores", "Round of Cheers", false}, {"kegway-ingame", "Cellar Lounge", true},
+    {"kegway-title", "Rolling Out", false},          {"tunnelix-title", "Underground Bounce", false},
+    {"tunnelix-game", "Soft Soil", true},
+};
+
+void start_allegro() {
+    static bool started = install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
+    ASSERT_TRUE(started);
+}
+
+// Object `index` of MUSIC.DAT, read the way the game reads it.
+std::vector<uint8_t> music_dat_object(int index) {
+    std::vector<uint8_t> out;
+    std::string path = game_dir() + "/KDATA/MUSIC.DAT";
+    packfile_password(KEGWAY_DAT_PASSWORD);
+    DATAFILE* d = load_datafile(path.c_str());
+    packfile_password(nullptr);
+    if (!d) return out;
+    int n = 0;
+    while (d[n].type != DAT_END) ++n;
+    if (index < n) {
+        const uint8_t* p = static_cast<const uint8_t*>(d[index].dat);
+        out.assign(p, p + d[index].size);
+    }
+    unload_datafile(d);
+    return out;
+}
+
+std::vector<uint8_t> piece_bytes(const std::string& name) {
+    start_allegro();
+    if (name == "kegway-highscores") return music_dat_object(0);
+    if (name == "kegway-ingame") return music_dat_object(1);
+    if (name == "kegway-title") return music_dat_object(2);
+    if (name == "tunnelix-title") return read_file(game_dir() + "/K_PBOX.XM");
+    return read_file(game_dir() + "/LURID.XM");
+}
+
+struct Rendered {
+    std::vector<float> s;   // mono
+    size_t loop_at = 0;     // first sample of the second pass; 0 if never reached
+    int bpm = 0, channels = 0, orders = 0, instruments = 0, samples = 0;
+    bool loaded = false;
+};
+
+// Plays one pass and `after` seconds of the next, muting channels whose role
+// is not wanted (ROLE_COUNT keeps them all).
+Rendered render(const std::vector<uint8_t>& xm, float after, MusicRole only = ROLE_COUNT) {
+    Rendered r;
+    xmp_context ctx = xmp_create_context();
+    if (xmp_load_module_from_memory(ctx, xm.data(), long(xm.size())) != 0) {
+        xmp_free_context(ctx);
+        return r;
+    }
+    r.loaded = true;
+    xmp_module_info mi;
+    xmp_get_module_info(ctx, &mi);
+    r.bpm = mi.mod->bpm;
+    r.channels = mi.mod->chn;
+    r.orders = mi.mod->len;
+    r.instruments = mi.mod->ins;
+    r.samples = mi.mod->smp;
+    xmp_start_player(ctx, kRate, 0);
+    if (only != ROLE_COUNT)
+        for (int ch = 0; ch < r.channels; ++ch) xmp_channel_mute(ctx, ch, role_of_channel(ch) == only ? 0 : 1);
+    xmp_frame_info fi;
+    while (xmp_play_frame(ctx) == 0) {
+        xmp_get_frame_info(ctx, &fi);
+        if (fi.loop_count > 0 && r.loop_at == 0) r.loop_at = r.s.size();
+        const int16_t* b = static_cast<const int16_t*>(fi.buffer);
+        for (int i = 0; i + 1 < fi.buffer_size / 2; i += 2) r.s.push_back((b[i] + b[i + 1]) / 65536.0f);
+        if (r.loop_at && r.s.size() >= r.loop_at + size_t(after * kRate)) break;
+        if (r.s.size() > size_t(600 * kRate)) break;  // never looped: give up
+    }
+    xmp_end_player(ctx);
+    xmp_release_module(ctx);
+    xmp_free_context(ctx);
+    return r;
+}
+
+void PrintTo(const Piece& p, std::ostream* os) { *os << p.name; }
+
+class Music : public ::testing::TestWithParam<Piece> {};
+
+TEST_P(Music, PlaysOverFortyFiveSecondsWithEveryRoleHeard) {
+    const Piece& p = GetParam();
+    std::vector<uint8_t> xm = piece_bytes(p.name);
+    ASSERT_GT(xm.size(), 60u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(xm.data()) + 17, std::strlen(p.title)), p.title);
+
+    Rendered all = render(xm, 0.0f);
+    ASSERT_TRUE(all.loaded);
+    ASSERT_GT(all.loop_at, 0u) << "the song never returned to its start";
+    float pass = float(all.loop_at) / kRate;
+    EXPECT_GE(pass, 45.0f);
+    EXPECT_EQ(all.channels, kSongChannels);
+    float level = rms(all.s, 0, all.loop_at);
+    EXPECT_GT(level, 0.03f);
+    EXPECT_LT(peak(all.s), 0.99f) << "clipped";
+    if (p.calm) {
+        // Something to play under for an hour: unhurried and not short.
+        EXPECT_LE(all.bpm, 100);
+        EXPECT_GE(pass, 80.0f);
+    }
+
+    static const char* names[] = {"melody", "bass", "harmony", "drums"};
+    for (int role = 0; role < ROLE_COUNT; ++role) {
+        Rendered part = render(xm, 0.0f, MusicRole(role));
+        std::vector<float> env = rms_windows(part.s, 0, part.loop_at, kRate / 2);
+        size_t heard = 0;
+        for (float v : env) heard += v > 0.004f;
+        EXPECT_GE(heard, env.size() * 6 / 10) << names[role] << " is missing for long stretches";
+    }
+}
+
+TEST_P(Music, LoopsBackToItsStartWithoutAGap) {
+    std::vector<uint8_t> xm = piece_bytes(GetParam().name);
+    Rendered r = render(xm, 8.0f);
+    ASSERT_GT(r.loop_at, size_t(8 * kRate));
+    ASSERT_GE(r.s.size(), r.loop_at + size_t(8 * kRate));
+    const size_t w = kRate / 20;  // 50 ms
+
+    // No hole around the seam: every 50 ms keeps a fair share of the level.
+    std::vector<float> whole = rms_windows(r.s, 0, r.loop_at, w);
+    std::vector<float> sorted = whole;
+    std::sort(sorted.begin(), sorted.end());
+    float median = sorted[sorted.size() / 2];
+    std::vector<float> seam = rms_windows(r.s, r.loop_at - kRate, r.loop_at + kRate, w);
+    for (size_t i = 0; i < seam.size(); ++i) EXPECT_GT(seam[i], 0.12f * median) << "quiet at window " << i;
+
+    // After the seam the music is the opening again.
+    std::vector<float> first = rms_windows(r.s, 0, size_t(8 * kRate), w);
+    std::vector<float> again = rms_windows(r.s, r.loop_at, r.loop_at + size_t(8 * kRate), w);
+    EXPECT_GT(correlation(first, again), 0.9f);
+    float a = rms(r.s, 0, size_t(8 * kRate)), b = rms(r.s, r.loop_at, r.loop_at + size_t(8 * kRate));
+    EXPECT_NEAR(b / a, 1.0f, 0.2f);
+}
+
+std::map<std::string, std::string> openmpt_info(const std::string& path, int& status) {
+    std::map<std::string, std::string> info;
+    std::string cmd = std::string(OPENMPT123) + " --info '" + path + "' 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    char line[512];
+    while (p && std::fgets(line, sizeof line, p)) {
+        std::string s(line);
+        size_t colon = s.find(": ");
+        if (colon == std::string::npos) continue;
+        std::string key = s.substr(0, colon);
+        key.erase(key.find_last_not_of('.') + 1);
+        std::string value = s.substr(colon + 2);
+        value.erase(value.find_last_not_of("\r\n ") + 1);
+        info[key] = value;
+    }
+    status = p ? pclose(p) : -1;
+    return info;
+}
+
+TEST_P(Music, OpenmptReadsTheSameSong) {
+    std::vector<uint8_t> xm = piece_bytes(GetParam().name);
+    ASSERT_FALSE(xm.empty());
+    char dir[] = "/tmp/soundtestXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string file = std::string(dir) + "/song.xm", wav = std::string(dir) + "/song.wav";
+    FILE* f = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(xm.data(), 1, xm.size(), f);
+    std::fclose(f);
+
+    Rendered ours = render(xm, 0.0f);
+    int status = 0;
+    auto info = openmpt_info(file, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(info["Type"].rfind("xm", 0), 0u) << info["Type"];
+    // Both readers find what the header declares (libxmp adds a blank
+    // pattern of its own, so its pattern count is one more).
+    auto word = [&](size_t at) { return std::to_string(xm[at] | (xm[at + 1] << 8)); };
+    EXPECT_EQ(info["Orders"], word(64));
+    EXPECT_EQ(info["Channels"], word(68));
+    EXPECT_EQ(info["Patterns"], word(70));
+    EXPECT_EQ(info["Instruments"], word(72));
+    EXPECT_EQ(info["Samples"], word(72));  // one sample per instrument
+    EXPECT_EQ(std::to_string(ours.orders), word(64));
+    EXPECT_EQ(std::to_string(ours.channels), word(68));
+    EXPECT_EQ(std::to_string(ours.instruments), word(72));
+    EXPECT_EQ(std::to_string(ours.samples), word(72));
+    int mm = 0;
+    float ss = 0;
+    ASSERT_EQ(std::sscanf(info["Duration"].c_str(), "%d:%f", &mm, &ss), 2) << info["Duration"];
+    EXPECT_NEAR(mm * 60 + ss, float(ours.loop_at) / kRate, 0.5f);
+
+    // Its rendering follows the same loudness contour as libxmp's.
+    std::string cmd = std::string(OPENMPT123) + " --batch --quiet --force --no-float --channels 1 --samplerate " +
+                      std::to_string(kRate) + " -o '" + wav + "' '" + file + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    PcmFile theirs = read_wav(wav);
+    ASSERT_FALSE(theirs.mono.empty());
+    std::vector<float> a = rms_windows(ours.s, 0, ours.loop_at, kRate / 20);
+    std::vector<float> b = rms_windows(theirs.mono, 0, theirs.mono.size(), kRate / 20);
+    EXPECT_GT(correlation(a, b), 0.8f);
+    std::remove(file.c_str());
+    std::remove(wav.c_str());
+    rmdir(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Music, ::testing::ValuesIn(kPieces), [](const ::testing::TestParamInfo<Piece>& i) {
+    std::string s = i.param.name;
+    for (char& c : s)
+        if (c == '-') c = '_';
+    return s;
+});
+
+TEST(MusicDat, HoldsThreeDataObjectsAndNeedsThePassword) {
+    std::string path = game_dir() + "/KDATA/MUSIC.DAT";
+    EXPECT_EQ(dat_types(dat_list(path, KEGWAY_DAT_PASSWORD)), "DATA DATA DATA");
+    EXPECT_TRUE(dat_list(path).empty());
+    EXPECT_TRUE(dat_list(path, "wrongpass").empty());
+}
+
+// A sine sample tuned with xm_tune must sound at the written note's pitch in
+// libxmp, which checks the tuning and the sample header fields together.
+TEST(XmWriter, TunedSampleSoundsAtTheWrittenPitch) {
+    XmModule m;
+    m.title = "tuning";
+    m.channels = 2;
+    m.bpm = 125;
+    XmInstrument in;
+    in.name = "sine";
+    const int rate = 22050, period = 50;  // 441 Hz
+    for (int i = 0; i < period * 40; ++i)
+        in.data.push_back(int16_t(20000 * std::sin(2 * M_PI * i / period)));
+    in.loop_start = 0;
+    in.loop_length = period * 40;
+    xm_tune(in, rate, 49 + 12 * std::log2(441.0 / 261.6255653));
+    m.instruments.push_back(in);
+    XmPattern p = xm_pattern(16, 2);
+    p.at(0, 0) = XmCell{58, 1, 0x50, 0, 0};
+    m.patterns.push_back(p);
+    m.order = {0};
+    Rendered r = render(xm_bytes(m), 0.0f);
+    ASSERT_TRUE(r.loaded);
+    ASSERT_GT(r.s.size(), size_t(kRate));
+    EXPECT_NEAR(fundamental(r.s, kRate, kRate / 4, kRate / 4 + 4096, 200, 1000), 440.0f, 3.0f);
+}
+
+TEST(XmWriter, RefusesModulesItCannotWriteFaithfully) {
+    XmModule ok;
+    ok.title = "t";
+    ok.channels = 2;
+    XmInstrument in;
+    in.name = "i";
+    in.data.assign(100, 0);
+    ok.instruments.push_back(in);
+    ok.patterns.push_back(xm_pattern(4, 2));
+    ok.order = {0};
+    EXPECT_NO_THROW(xm_bytes(ok));
+
+    XmModule bad_order = ok;
+    bad_order.order = {1};
+    XmModule bad_loop = ok;
+    bad_loop.instruments[0].loop_start = 90;
+    bad_loop.instruments[0].loop_length = 20;
+    XmModule bad_rows = ok;
+    bad_rows.patterns[0] = xm_pattern(300, 2);
+    XmModule bad_channels = ok;
+    bad_channels.patterns[0] = xm_pattern(4, 3);
+    for (const XmModule* m : {&bad_order, &bad_loop, &bad_rows, &bad_channels})
+        EXPECT_THROW(xm_bytes(*m), std::runtime_error);
+}
+
+}  // namespace
