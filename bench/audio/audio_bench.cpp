@@ -72,9 +72,11 @@ static long file_size(const std::string &path)
     return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
 }
 
+// The virtual display and private HOME of the playback runs, closed by main.
+static Session s;
+
 static void BM_BackgroundPlayback(benchmark::State &state)
 {
-    static Session s;
     if (s.display_number < 0) {
         if (!session_open(s, {"KDATA", "SOUNDFX"})) {
             state.SkipWithError("no virtual display");
@@ -137,4 +139,13 @@ static void BM_BackgroundPlayback(benchmark::State &state)
 }
 BENCHMARK(BM_BackgroundPlayback)->Arg(0)->Arg(1)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Let go of the display before it goes away.
+    allegro_exit();
+    session_close(s);
+    return 0;
+}
