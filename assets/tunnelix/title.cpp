@@ -21,16 +21,18 @@ const int TUFT = 4;      // room for grass above the letters
 const int GAP = 5;       // between the inked boxes of neighbours
 const int BASELINE = 98; // screen row of the letters' baseline in the menu
 const int SMALL_SIZE = 82;
+// The initial's place is twice as wide as the others': a broad T fills it.
+const float T_WIDEN = 1.25f;
 
 struct Art {
     BITMAP *bmp;
     int baseline;  // row of the baseline inside bmp
 };
 
-Art letter_art(char letter, int size, uint32_t seed)
+Art letter_art(char letter, int size, float widen, uint32_t seed)
 {
     char text[2] = {letter, 0};
-    Coverage c = text_coverage(DEJAVU_SANS_BOLD, size, text);
+    Coverage c = text_coverage(DEJAVU_SANS_BOLD, size, text, widen);
     int w = c.ink.w + 2 + DEPTH, h = c.ink.h + 2 + DEPTH + TUFT;
     int ox = 1, oy = 1 + TUFT;
     auto face = [&](int x, int y) {
@@ -117,7 +119,8 @@ std::vector<BITMAP *> make_title_pieces()
     }
     std::vector<Art> arts;
     for (int i = 0; i < 8; i++)
-        arts.push_back(letter_art(title_pieces[i].letter, i == 0 ? t_size : SMALL_SIZE, 400 + i));
+        arts.push_back(letter_art(title_pieces[i].letter, i == 0 ? t_size : SMALL_SIZE,
+                                  i == 0 ? T_WIDEN : 1.0f, 400 + i));
 
     // One even gap between the letters, centred on the screen as far as the
     // pictures' places allow (a letter cannot start left of its picture).

@@ -297,7 +297,30 @@ TEST_F(MoleData, TitleLettersLineUpAsOneWord)
         }
     }
     int centre = (boxes.front().x0 + boxes.back().x1) / 2;
-    EXPECT_NEAR(centre, 320, 30);
+    EXPECT_NEAR(centre, 320, 15);
+}
+
+// While a piece flies in spinning, the attract sequence erases the
+// rectangle reaching 30 pixels beyond its picture on every side.
+TEST_F(MoleData, SpinningTitleLettersStayInsideTheirEraseArea)
+{
+    for (const Piece &p : TITLE) {
+        BITMAP *b = bmp(p.item);
+        const int m = 30;
+        BITMAP *canvas = create_bitmap_ex(8, b->w + 2 * m + 80, b->h + 2 * m + 80);
+        int outside = 0;
+        for (int spin = 0; spin < 256; spin += 4) {
+            clear_to_color(canvas, 0);
+            rotate_sprite(canvas, b, m + 40, m + 40, itofix(spin));
+            for (int y = 0; y < canvas->h; y++)
+                for (int x = 0; x < canvas->w; x++)
+                    if (getpixel(canvas, x, y) &&
+                        (x < 40 || y < 40 || x > 40 + b->w + 2 * m || y > 40 + b->h + 2 * m))
+                        outside++;
+        }
+        EXPECT_EQ(outside, 0) << "item " << p.item;
+        destroy_bitmap(canvas);
+    }
 }
 
 TEST_F(MoleData, FontFitsTheLinesThatUseIt)
