@@ -50,9 +50,6 @@ struct AudioE2e : ::testing::Test {
         EXPECT_EQ(code, 0) << program_output(s);
         std::vector<int16_t> samples = captured_samples(s);
         EXPECT_GT(samples.size(), 44100u) << "no sound output captured";
-        // Allegro's ALSA driver writes unsigned samples: 0x8000 is silence.
-        for (int16_t &v : samples)
-            v = (int16_t)(v ^ 0x8000);
         return rms(samples);
     }
 };

@@ -401,9 +401,10 @@ std::vector<int16_t> captured_samples(const Session &s)
 {
     std::vector<int16_t> out;
     std::ifstream f(s.capture, std::ios::binary);
-    int16_t v;
+    // The library's ALSA driver writes unsigned 16-bit samples: silence is 0x8000.
+    uint16_t v;
     while (f.read(reinterpret_cast<char *>(&v), sizeof v))
-        out.push_back(v);
+        out.push_back((int16_t)(v ^ 0x8000));
     return out;
 }
 

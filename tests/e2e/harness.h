@@ -78,7 +78,7 @@ bool save_png(const Shot &shot, const std::string &path);
 // Waits until the screen shows something other than one flat colour.
 bool wait_picture(Session &s, int timeout_ms);
 
-// The captured sound as signed 16-bit samples (whatever the channel layout).
+// The captured sound as signed 16-bit samples, 0 silent (whatever the channel layout).
 std::vector<int16_t> captured_samples(const Session &s);
 // Root mean square of the samples, 0 for none.
 double rms(const std::vector<int16_t> &samples);
