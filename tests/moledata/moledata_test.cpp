@@ -336,6 +336,10 @@ TEST_F(MoleData, FontFitsTheLinesThatUseIt)
     // Menu labels start at x 272-306 in bands ending at x 419.
     EXPECT_LE(272 + text_length(f, "High scores"), 419);
     EXPECT_LE(272 + text_length(f, "Start game"), 419);
+    // Option labels drawn from x 228 end before their values (x 332, Mouse Speed 362).
+    for (const char *s : {"Brightness", "Effects Vol", "Music Vol", "Difficulty"})
+        EXPECT_LT(228 + text_length(f, s), 332) << s;
+    EXPECT_LT(228 + text_length(f, "Mouse Speed"), 362);
     // A high-score name of 18 ordinary letters fits its frame (x 140-369).
     EXPECT_LE(140 + text_length(f, "Magnificent Moleyy"), 369);
 }
