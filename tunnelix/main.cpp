@@ -1,19 +1,28 @@
-// tunnelix: start-up, attract/menu loop and shutdown.
+// tunnelix: start-up, the attract sequence and menu loop, and shutdown.
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
 
+#include "attract.h"
+#include "frame.h"
+#include "game.h"
+#include "options.h"
 #include "pages.h"
+#include "prefs.h"
 #include "resources.h"
+#include "rules.h"
+#include "scores.h"
+#include "sound.h"
 #include "system.h"
 #include "timing.h"
-
-static const int mouse_speed = 2;
 
 int main(int argc, char **argv)
 {
     int requested = fliptype_from_args(argc, argv);
     enter_program_dir();
+    load_molepref();
+    load_molehisc();
+
     // Without an X display the library's timer would crash.
     if (!std::getenv("DISPLAY"))
         return -1;
@@ -30,25 +39,55 @@ int main(int argc, char **argv)
     pages.page_offset = 0;
     pages.draw_page = pages.second_page;
     set_window_title("Tunnelix V1.05");
+    // Registered once the mode is set: the library ignores it before.
     LOCK_FUNCTION(mole_switch_handler);
+    LOCK_VARIABLE(res);
     set_display_switch_callback(SWITCH_IN, mole_switch_handler);
 
+    sound_init();
     clock_start(TICKS_60HZ);
-    set_mouse_speed(mouse_speed, mouse_speed);
+    set_mouse_speed(prefs.mouse_speed, prefs.mouse_speed);
 
-    if (load_mole_datafile() < 0) {
-        clock_stop();
-        allegro_exit();
-        std::printf("Error loading attractor\n");
-        return -1;
+    for (bool running = true; running;) {
+        if (attract_sequence() < 0) {
+            clock_stop();
+            allegro_exit();
+            std::printf("Error loading attractor\n");
+            return -1;
+        }
+        switch (main_menu()) {
+        case MENU_START:
+            run_game();
+            break;
+        case MENU_OPTIONS:
+            fade_out();
+            clear_pages();
+            options_screen();
+            break;
+        case MENU_SCORES:
+            fade_out();
+            clear_pages();
+            rules.score = 0;
+            hiscore_screen();
+            break;
+        case MENU_EXIT:
+            running = false;
+            break;
+        default:
+            break;
+        }
     }
 
-    unload_datafile(res.data);
+    fade_out();
+    unload_mole_datafile();
+    free_stars();
     clock_stop();
-    clear_bitmap(pages.first_page);
-    clear_bitmap(pages.second_page);
+    clear_pages();
     pages_close();
     allegro_exit();
+    save_molepref();
+    save_molehisc();
+    sound_shutdown();
     return 0;
 }
 END_OF_MAIN()

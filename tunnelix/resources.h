@@ -12,4 +12,7 @@ extern Resources res;
 
 void resources_reset();
 int load_mole_datafile();  // 0, or -1 when moledata.dat cannot be loaded
+void unload_mole_datafile();
+// True when every item the program uses is there with its kind and size.
+bool mole_datafile_usable(const DATAFILE *data);
 void mole_switch_handler();

@@ -1,0 +1,142 @@
+// The levels: layouts on the ground, names, soils and the level palette.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "levels.h"
+#include "rules.h"
+
+namespace {
+
+struct Placed {
+    int col, row;
+    uint8_t byte;  // with soil 0: the level's soil is added by the test
+};
+
+struct LayoutCase {
+    int level;
+    int start_col, start_row, exit, heading;
+    std::vector<Placed> placed;  // obstacles and pieces
+};
+
+}  // namespace
+
+TEST(Levels, EachLayoutPutsStartObstaclesAndPiecesOnTheGround)
+{
+    const uint8_t O = CELL_OBSTACLE;
+    const std::vector<LayoutCase> cases = {
+        {1, 2, 4, MOVE_UP, 0, {{6, 2, O}, {2, 3, 0x20}}},
+        {2, 4, 2, MOVE_DOWN, 128, {{4, 5, O}, {6, 1, 0x30}, {2, 5, 0x30}}},
+        {3, 7, 3, MOVE_LEFT, 192, {{3, 3, O}, {4, 2, O}, {4, 4, O}}},
+        {4, 2, 0, MOVE_RIGHT, 64, {{5, 0, O}, {5, 1, O}, {3, 5, O}, {3, 6, O}, {3, 1, 0x30}}},
+        {5, 6, 3, MOVE_LEFT, 192, {{4, 2, 0x30}, {5, 2, 0x30}, {4, 3, 0x30}, {5, 3, 0x30}}},
+        {6, 1, 5, MOVE_RIGHT, 64, {{3, 2, O}, {5, 2, O}, {3, 4, O}, {5, 4, O}}},
+        {7, 4, 2, MOVE_DOWN, 128,
+         {{2, 1, 0x20}, {2, 2, 0x20}, {2, 3, 0x20}, {6, 1, 0x20}, {6, 2, 0x20}, {6, 3, 0x20}}},
+        {8, 4, 6, MOVE_LEFT, 192, {{2, 4, O}, {3, 4, O}, {4, 4, O}, {5, 4, O}, {6, 4, O}}},
+        {9, 4, 3, MOVE_UP, 0, {{2, 4, O}, {6, 4, O}, {4, 2, 0x30}}},
+        {10, 7, 1, MOVE_LEFT, 192,
+         {{6, 1, 0x70}, {6, 0, 0x40}, {7, 0, 0x10}, {8, 0, 0x50}, {8, 1, 0x20}}},
+        {11, 4, 3, MOVE_UP, 0, {{4, 1, O}, {4, 5, O}, {2, 3, O}, {6, 3, O}}},
+        {37, 4, 3, MOVE_UP, 0, {{4, 1, O}, {4, 5, O}, {2, 3, O}, {6, 3, O}}},
+    };
+    for (const LayoutCase &c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        rules_reset();
+        rules.level = c.level;
+        rules.difficulty = 1;
+        level_rules_setup();
+        const int soil = level_soil(c.level);
+
+        uint8_t expected[GROUND_CELLS];
+        std::memset(expected, soil, sizeof expected);
+        expected[cell_index(0, 0)] = expected[cell_index(1, 0)] = 0;
+        expected[cell_index(7, 6)] = expected[cell_index(8, 6)] = 0;
+        for (const Placed &p : c.placed)
+            expected[cell_index(p.col, p.row)] = p.byte == O ? O : (uint8_t)(p.byte | soil);
+        expected[cell_index(c.start_col, c.start_row)] = CELL_HOLE;
+        for (int i = 0; i < GROUND_CELLS; i++)
+            EXPECT_EQ(rules.ground[i], expected[i]) << "cell " << i % 9 << "," << i / 9;
+
+        EXPECT_EQ(rules.mole_col, c.start_col);
+        EXPECT_EQ(rules.mole_row, c.start_row);
+        EXPECT_EQ(rules.mole_exit, c.exit);
+        EXPECT_EQ(rules.mole_heading, c.heading);
+    }
+}
+
+TEST(Levels, SetUpAppliesTheStartValues)
+{
+    rules_reset();
+    rules.level = 3;
+    rules.difficulty = 2;
+    rules.score = 1234;
+    rules.cross_count = 4;
+    rules.alter_timer = 9;
+    rules.dig_passes[10] = 3;
+    level_rules_setup();
+    EXPECT_EQ(rules.start_delay, 1000 - 400 - 150);
+    EXPECT_EQ(rules.mole_speed, 4);
+    EXPECT_EQ(rules.mole_wait, 4);
+    EXPECT_EQ(rules.blocks_left, 14);
+    EXPECT_EQ(rules.score, 1234) << "the score carries over";
+    EXPECT_EQ(rules.cross_count, 0);
+    EXPECT_EQ(rules.alter_timer, 0);
+    EXPECT_EQ(rules.dig_passes[10], 0);
+    EXPECT_EQ(rules.message_timer, 600);
+    for (int i = 0; i < 6; i++)
+        EXPECT_TRUE(rules.piece_queue[i] >= 1 && rules.piece_queue[i] <= 7);
+    for (int t = 1; t <= 7; t++)
+        EXPECT_EQ(rules.piece_counters[t], 6);
+}
+
+TEST(Levels, NamesUpToTwentyThenNumbers)
+{
+    struct Case {
+        int level;
+        const char *message;
+    } cases[] = {
+        {1, "1: The Garden"},        {2, "2: Farmer's Field"},  {7, "7: Its..."},
+        {10, "10: Mole's Den"},      {12, "12: Dial-a-Mole"},   {13, "Mole in a suitcase"},
+        {14, "14: It's a hole"},     {18, "18: The GPF"},       {20, "20: Mole Heaven"},
+        {21, "Level 21"},            {105, "Level 105"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(level_message(c.level), c.message);
+}
+
+TEST(Levels, SixSoilsTakeTurns)
+{
+    const int expected[] = {1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6, 1};
+    for (int level = 1; level <= 13; level++)
+        EXPECT_EQ(level_soil(level), expected[level - 1]) << level;
+    EXPECT_EQ(level_soil(19), 1);
+}
+
+TEST(Levels, UpperHalfOfThePaletteIsDarkerOnOddLevelsBrighterOnEven)
+{
+    PALETTE base, odd, even;
+    for (int i = 0; i < 256; i++)
+        base[i] = RGB{(unsigned char)(i % 64), (unsigned char)((i * 7) % 64), 40, 0};
+    make_level_palette(base, 3, odd);
+    make_level_palette(base, 4, even);
+    for (int i = 0; i < 128; i++) {
+        EXPECT_EQ(odd[i].r, base[i].r);
+        EXPECT_EQ(even[i].g, base[i].g);
+    }
+    for (int i = 129; i < 256; i++) {
+        const RGB &b = base[i - 128];
+        EXPECT_EQ(odd[i].r, b.r / 2 + b.r / 4) << i;
+        EXPECT_EQ(odd[i].g, b.g / 2 + b.g / 4) << i;
+        EXPECT_EQ(odd[i].b, 30) << i;
+        EXPECT_EQ(even[i].r, std::min(63, 2 * b.r)) << i;
+        EXPECT_EQ(even[i].b, 63) << i;
+    }
+    for (const RGB *p : {&odd[128], &even[128]}) {
+        EXPECT_EQ(p->r, 54);
+        EXPECT_EQ(p->g, 20);
+        EXPECT_EQ(p->b, 0);
+    }
+}

@@ -1,0 +1,373 @@
+// The rules of the mole game: pieces, laying and replacing, the queue, the
+// mole's pace and cell changes, bonuses, winning, losing and the charge.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rules.h"
+
+namespace {
+
+struct Heard {
+    int effect, speed;
+    bool operator==(const Heard &o) const { return effect == o.effect && speed == o.speed; }
+};
+std::vector<Heard> heard;
+
+void record(int effect, int speed)
+{
+    heard.push_back({effect, speed});
+}
+
+// Screen point in the middle of a cell.
+int cx(int col) { return GROUND_X + CELL_SIZE * col + 32; }
+int cy(int row) { return GROUND_Y + CELL_SIZE * row + 32; }
+
+uint8_t &cell(int col, int row) { return rules.ground[cell_index(col, row)]; }
+
+struct Rules_ : ::testing::Test {
+    void SetUp() override
+    {
+        rules_reset();
+        heard.clear();
+        rules_sound = record;
+        for (uint8_t &c : rules.ground)
+            c = 1;  // plain soil everywhere
+        for (int i = 0; i < 6; i++)
+            rules.piece_queue[i] = i + 1;
+        for (int &c : rules.piece_counters)
+            c = 6;
+        rules.blocks_left = 5;
+        rules.mole_speed = 1;
+    }
+    void TearDown() override { rules_sound = nullptr; }
+
+    // The mole at the end of a cell, about to leave it moving `moving`.
+    void mole_leaving(int col, int row, int moving)
+    {
+        rules.mole_col = col;
+        rules.mole_row = row;
+        rules.mole_exit = moving;
+        rules.mole_heading = (moving - 1) * 64;
+        rules.mole_step = 63;
+        rules.mole_wait = 0;
+        rules.start_delay = 0;
+    }
+};
+
+}  // namespace
+
+TEST(PieceTable, EachPieceLeadsTheMoleOnOrRefusesIt)
+{
+    const int N = MOVE_NONE, U = MOVE_UP, R = MOVE_RIGHT, D = MOVE_DOWN, L = MOVE_LEFT;
+    // exits for a mole entering moving up, right, down, left
+    const int expected[8][4] = {
+        {N, N, N, N},  // no piece
+        {N, R, N, L},  // horizontal
+        {U, N, D, N},  // vertical
+        {U, R, D, L},  // cross
+        {R, N, N, D},  // right-bottom
+        {L, D, N, N},  // left-bottom
+        {N, U, L, N},  // left-top
+        {N, N, R, U},  // right-top
+    };
+    for (int piece = 0; piece < 8; piece++)
+        for (int moving = U; moving <= L; moving++)
+            EXPECT_EQ(piece_exit(piece, moving), expected[piece][moving - 1])
+                << "piece " << piece << " moving " << moving;
+}
+
+TEST_F(Rules_, CellUnderAPointStopsAtTheGroundsEdges)
+{
+    cell(0, 0) = 0x11;
+    cell(8, 6) = 0x16;
+    struct Case {
+        int x, y, expected;
+    } cases[] = {
+        {32, 20, 0x11}, {607, 467, 0x16}, {31, 100, 0}, {608, 100, 0},
+        {100, 19, 0},   {100, 468, 0},    {-500, 100, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ground_cell_at(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+TEST_F(Rules_, LayingOnPlainGroundTakesTheQueueHeadFreeOfCharge)
+{
+    lay_piece(cx(3), cy(2));
+    EXPECT_EQ(cell(3, 2), 0x11);  // piece 1 on soil 1, not dug
+    EXPECT_EQ(rules.score, 0);
+    EXPECT_EQ(rules.queue_scroll, 32);
+    EXPECT_EQ(rules.alter_timer, 0);
+    EXPECT_EQ(rules.piece_queue[0], 2);
+    EXPECT_EQ(rules.piece_queue[4], 6);
+    EXPECT_EQ(heard, (std::vector<Heard>{{FX_CLICK1, 1000}}));
+}
+
+TEST_F(Rules_, DugCellsRefuseAClickWithASound)
+{
+    cell(1, 1) = CELL_HOLE;
+    cell(2, 1) = CELL_OBSTACLE;
+    cell(3, 1) = 0xB1;  // a dug cross
+    for (int col = 1; col <= 3; col++) {
+        uint8_t before = cell(col, 1);
+        heard.clear();
+        lay_piece(cx(col), cy(1));
+        EXPECT_EQ(cell(col, 1), before);
+        EXPECT_EQ(rules.piece_queue[0], 1);
+        EXPECT_EQ(rules.queue_scroll, 0);
+        EXPECT_EQ(heard, (std::vector<Heard>{{FX_CHING1, 1000}}));
+    }
+}
+
+TEST_F(Rules_, ReplacingChargesAtOnceAndPutsTheNewPieceInLater)
+{
+    const int frames_until_in[3] = {146, 196, 246};
+    for (int difficulty = 0; difficulty < 3; difficulty++) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        rules.difficulty = difficulty;
+        cell(5, 5) = 0x21;  // an undug vertical piece
+        lay_piece(cx(5), cy(5));
+        EXPECT_EQ(cell(5, 5), 0x01) << "the old piece goes at once";
+        EXPECT_EQ(rules.score, -25);
+        EXPECT_EQ(rules.alter_timer, 150 + 50 * difficulty);
+        EXPECT_EQ(std::string(rules.message), "Alter block -25");
+        EXPECT_EQ(rules.message_timer, 300);
+        EXPECT_EQ(rules.alter_piece, 1 << 4);
+        for (int frame = 1; frame < frames_until_in[difficulty]; frame++)
+            alter_tick();
+        EXPECT_EQ(cell(5, 5), 0x01);
+        alter_tick();
+        EXPECT_EQ(cell(5, 5), 0x11);
+        EXPECT_EQ(rules.alter_timer, 4);
+        for (int i = 0; i < 10; i++)
+            alter_tick();
+        EXPECT_EQ(rules.alter_timer, 0);
+    }
+}
+
+TEST_F(Rules_, CountersForceTypesIntoTheQueueByPlacementCount)
+{
+    // Placements 6-14 append 1, 2, 3, 4, 5, 6, 1, 7, 2; the first five are random.
+    const int forced[] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 1, 7, 2};
+    for (int placement = 1; placement <= 14; placement++) {
+        lay_piece(cx(placement % 9), cy(placement / 9 + 1));
+        int appended = rules.piece_queue[5];
+        if (forced[placement - 1])
+            EXPECT_EQ(appended, forced[placement - 1]) << "placement " << placement;
+        else
+            EXPECT_TRUE(appended >= 1 && appended <= 7) << "placement " << placement;
+    }
+}
+
+TEST_F(Rules_, PaceFollowsTheSpeedUntilTheTargetIsReached)
+{
+    cell(4, 3) = 0x91;  // dug horizontal: the mole stays inside it for 63 steps
+    const int ticks_per_step[8] = {0, 1, 2, 2, 3, 3, 4, 4};
+    for (int speed = 1; speed <= 7; speed++) {
+        for (int target_left : {5, 0}) {
+            mole_leaving(4, 3, MOVE_RIGHT);
+            rules.mole_step = 0;
+            rules.mole_speed = rules.mole_wait = speed;
+            rules.blocks_left = target_left;
+            int ticks = 0;
+            while (rules.mole_step < 10)
+                ticks++, mole_tick();
+            // Once the target is reached only the wait already loaded delays a step.
+            int expected = target_left ? ticks_per_step[speed] * 10 : ticks_per_step[speed] + 9;
+            EXPECT_EQ(ticks, expected) << "speed " << speed << " left " << target_left;
+        }
+    }
+}
+
+TEST_F(Rules_, StartDelayHoldsTheMoleAndOffGroundDoesNothing)
+{
+    mole_leaving(4, 3, MOVE_UP);
+    rules.mole_step = 0;
+    rules.start_delay = 3;
+    for (int i = 0; i < 3; i++)
+        mole_tick();
+    EXPECT_EQ(rules.mole_step, 0);
+    EXPECT_EQ(rules.start_delay, 0);
+    mole_tick();
+    EXPECT_EQ(rules.mole_step, 1);
+
+    rules.mole_col = 9;
+    mole_tick();
+    EXPECT_EQ(rules.mole_step, 1);
+}
+
+TEST_F(Rules_, EnteringACellDigsItScoresAndTurnsInCorners)
+{
+    for (int difficulty = 0; difficulty < 3; difficulty++) {
+        SCOPED_TRACE(difficulty);
+        SetUp();
+        rules.difficulty = difficulty;
+        cell(2, 3) = 0x91;         // dug horizontal, the mole in it moving right
+        cell(3, 3) = 0x51;         // undug corner left-bottom: right -> down
+        mole_leaving(2, 3, MOVE_RIGHT);
+        mole_tick();
+        EXPECT_EQ(rules.mole_col, 3);
+        EXPECT_EQ(rules.mole_row, 3);
+        EXPECT_EQ(rules.mole_exit, MOVE_DOWN);
+        EXPECT_EQ(rules.mole_heading, 64);
+        EXPECT_EQ(rules.mole_step, 0);
+        EXPECT_EQ(cell(3, 3), 0xD1);
+        EXPECT_EQ(rules.score, 150 + 100 * difficulty);
+        EXPECT_EQ(rules.blocks_left, 4);
+        EXPECT_EQ(rules.prev_col, 2);
+        EXPECT_EQ(rules.prev_row, 3);
+        EXPECT_EQ(rules.prev_redraw, 2);
+        EXPECT_EQ(rules.dig_passes[cell_index(2, 3)], 1);
+
+        // The corner turns the heading one unit per step, toward "down".
+        for (int i = 0; i < 63; i++)
+            mole_tick();
+        EXPECT_EQ(rules.mole_step, 63);
+        EXPECT_EQ(rules.mole_heading, 127);
+        mole_tick();  // into (3, 4), plain ground: the game is lost there
+        EXPECT_EQ(rules.dig_passes[cell_index(3, 3)], 2);
+    }
+}
+
+TEST_F(Rules_, EveryCellAfterTheTargetEarnsMore)
+{
+    rules.difficulty = 2;
+    rules.blocks_left = 0;
+    cell(2, 3) = 0x91;
+    cell(3, 3) = 0x11;
+    mole_leaving(2, 3, MOVE_RIGHT);
+    mole_tick();
+    EXPECT_EQ(rules.score, 150 + 200 + 150);
+    EXPECT_EQ(rules.blocks_left, 0);
+    EXPECT_EQ(rules.mole_wait, 1);
+}
+
+TEST_F(Rules_, CrossRepassesEarnBonusesTheFifthAndTenthMore)
+{
+    rules.blocks_left = 100;
+    cell(3, 3) = 0x91;  // dug horizontal to start from
+    cell(4, 3) = 0x31;  // undug cross
+    struct Pass {
+        int bonus;
+        const char *message;
+        bool applause;
+    };
+    const Pass passes[] = {
+        {0, "", false},
+        {2000, "Cross bonus +2000", false},  {2000, "Cross bonus +2000", false},
+        {2000, "Cross bonus +2000", false},  {2000, "Cross bonus +2000", false},
+        {10000, "FIVE crosses +10000", true}, {2000, "Cross bonus +2000", false},
+        {2000, "Cross bonus +2000", false},  {2000, "Cross bonus +2000", false},
+        {2000, "Cross bonus +2000", false},  {50000, "TEN crosses +50000", true},
+        {2000, "Cross bonus +2000", false},
+    };
+    for (const Pass &p : passes) {
+        rules.message[0] = 0;
+        heard.clear();
+        int before = rules.score;
+        mole_leaving(3, 3, MOVE_RIGHT);
+        mole_tick();
+        ASSERT_EQ(rules.mole_col, 4);
+        EXPECT_EQ(rules.score - before, 150 + p.bonus);
+        EXPECT_EQ(std::string(rules.message), p.message);
+        EXPECT_EQ(rules.cross_repass, p.bonus ? 1 : 0);
+        EXPECT_EQ(heard.size(), p.applause ? 1u : 0u);
+        if (p.applause) {
+            EXPECT_EQ(heard[0], (Heard{FX_APPLAUSE, 1000}));
+        }
+    }
+    EXPECT_EQ(rules.cross_count, 11);
+}
+
+TEST_F(Rules_, HaltingWinsWithTheTargetReachedAndLosesOtherwise)
+{
+    struct Case {
+        const char *what;
+        int col, row, moving;
+        uint8_t next;  // the cell ahead, when on the ground
+    } cases[] = {
+        {"edge", 8, 3, MOVE_RIGHT, 0},
+        {"closed side", 4, 3, MOVE_RIGHT, 0x21},  // vertical: refuses a mole moving right
+        {"no piece", 4, 3, MOVE_UP, 0x01},
+        {"obstacle", 5, 3, MOVE_DOWN, CELL_OBSTACLE},
+        {"panel corner", 1, 1, MOVE_UP, 0},
+    };
+    for (const Case &c : cases) {
+        for (int left : {0, 3}) {
+            SCOPED_TRACE(std::string(c.what) + (left ? " lost" : " won"));
+            SetUp();
+            rules.blocks_left = left;
+            cell(4, 4) = 0x31;  // an undug cross where the old program parked the mole
+            cell(c.col, c.row) = 0x91 | (c.moving == MOVE_UP || c.moving == MOVE_DOWN ? 0x20 : 0);
+            static const int dcol[] = {0, 0, 1, 0, -1}, drow[] = {0, -1, 0, 1, 0};
+            int ncol = c.col + dcol[c.moving], nrow = c.row + drow[c.moving];
+            if (on_ground(ncol, nrow))
+                cell(ncol, nrow) = c.next;
+            mole_leaving(c.col, c.row, c.moving);
+            mole_tick();
+
+            EXPECT_EQ(rules.mole_col, c.col) << "the halted mole stays where it was";
+            EXPECT_EQ(rules.mole_row, c.row);
+            EXPECT_EQ(rules.score, 0);
+            EXPECT_EQ(cell(4, 4), 0x31);
+            EXPECT_EQ(rules.prev_redraw, 0);
+            if (left == 0) {
+                EXPECT_EQ(rules.blocks_left, -1);
+                EXPECT_EQ(rules.start_delay, 10000);
+                EXPECT_EQ(rules.game_end, GAME_PLAYING);
+                EXPECT_TRUE(heard.empty());
+            } else {
+                EXPECT_EQ(rules.blocks_left, 3);
+                EXPECT_EQ(rules.game_end, GAME_LOST);
+                EXPECT_EQ(heard, (std::vector<Heard>{{FX_CHING1, 100}}));
+            }
+        }
+    }
+}
+
+TEST_F(Rules_, AWonMoleTakesNoFurtherStep)
+{
+    rules.blocks_left = 0;
+    cell(8, 3) = 0x91;
+    mole_leaving(8, 3, MOVE_RIGHT);
+    mole_tick();
+    for (int i = 0; i < 500; i++)
+        mole_tick();
+    EXPECT_EQ(rules.mole_step, 0);
+    EXPECT_EQ(rules.blocks_left, -1);
+}
+
+TEST_F(Rules_, UndugPiecesAreChargedCellByCell)
+{
+    cell(1, 1) = 0x11;       // undug: charged
+    cell(5, 1) = 0xA1;       // dug: free
+    cell(0, 4) = 0x71;       // undug: charged
+    cell(8, 6) = 0x31;       // undug: charged
+    cell(2, 2) = CELL_HOLE;  // no piece
+    rules.score = 1000;
+    int charged[GROUND_CELLS];
+    EXPECT_EQ(undug_piece_penalty(charged), 3);
+    EXPECT_EQ(rules.score, 400);
+    EXPECT_EQ(charged[0], cell_index(1, 1));
+    EXPECT_EQ(charged[1], cell_index(0, 4));
+    EXPECT_EQ(charged[2], cell_index(8, 6));
+    EXPECT_EQ(heard, (std::vector<Heard>{{FX_APPLAUSE, 1000}}));
+}
+
+TEST(StartValues, FollowLevelAndDifficulty)
+{
+    struct Case {
+        int level, difficulty, delay, speed, blocks;
+    } cases[] = {
+        {1, 0, 950, 7, 10},  {1, 1, 750, 6, 10},  {1, 2, 550, 5, 10},
+        {3, 1, 650, 5, 14},  {12, 0, 400, 1, 32}, {12, 1, 200, 1, 32},
+        {12, 2, 200, 1, 32}, {16, 0, 200, 1, 40}, {30, 2, 200, 1, 68},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(start_delay_for(c.level, c.difficulty), c.delay) << c.level << "/" << c.difficulty;
+        EXPECT_EQ(mole_speed_for(c.level, c.difficulty), c.speed) << c.level << "/" << c.difficulty;
+        EXPECT_EQ(blocks_for(c.level), c.blocks) << c.level;
+    }
+}

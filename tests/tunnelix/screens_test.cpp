@@ -1,0 +1,314 @@
+// Input of a level, the menus' pointer rules, the options' values, the
+// palette helpers and the attract sequence's star field and title.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "attract.h"
+#include "fake_data.h"
+#include "frame.h"
+#include "game.h"
+#include "levels.h"
+#include "options.h"
+#include "prefs.h"
+#include "rules.h"
+
+namespace {
+
+std::vector<int> heard;
+void record(int effect, int) { heard.push_back(effect); }
+
+struct LevelInput_ : ::testing::Test {
+    void SetUp() override
+    {
+        rules_reset();
+        game_reset();
+        rules.level = 1;
+        level_rules_setup();
+        level_input_reset();
+        heard.clear();
+        rules_sound = record;
+    }
+    void TearDown() override { rules_sound = nullptr; }
+
+    TickRequests tick(TickKeys k, int x = 300, int y = 200) { return input_tick(k, x, y); }
+    uint8_t at(int col, int row) { return rules.ground[cell_index(col, row)]; }
+};
+
+TickKeys button() { TickKeys k{}; k.button = true; return k; }
+TickKeys enter() { TickKeys k{}; k.enter = true; return k; }
+TickKeys space() { TickKeys k{}; k.space = true; return k; }
+TickKeys arrow(int a) { TickKeys k{}; k.arrow[a] = true; return k; }
+TickKeys none() { return TickKeys{}; }
+
+}  // namespace
+
+TEST_F(LevelInput_, HoldingTheButtonLaysOnePieceEachPressLaysAnother)
+{
+    // (300, 200) is cell (4, 2), plain ground on level 1.
+    tick(button());
+    tick(button());
+    tick(button());
+    EXPECT_EQ(heard, (std::vector<int>{FX_CLICK1}));
+    EXPECT_NE(cell_tunnel(at(4, 2)), 0);
+    tick(none());
+    tick(button(), 364, 200);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_NE(cell_tunnel(at(5, 2)), 0);
+}
+
+TEST_F(LevelInput_, EnterAndSpaceClickAtThePointerOnTheNextTick)
+{
+    tick(enter());
+    EXPECT_TRUE(heard.empty()) << "the click waits for the next tick";
+    tick(enter());
+    EXPECT_EQ(heard.size(), 1u);
+    tick(enter());
+    tick(enter());
+    EXPECT_EQ(heard.size(), 1u) << "held Enter clicks once";
+    tick(none());
+    tick(space(), 364, 200);
+    tick(none(), 364, 200);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_NE(cell_tunnel(at(5, 2)), 0);
+}
+
+TEST_F(LevelInput_, APendingReplacementRefusesEveryClick)
+{
+    rules.alter_timer = 50;
+    const uint8_t before = at(4, 2);
+    tick(button());
+    tick(none());
+    tick(button(), 5, 5);  // off the ground too
+    EXPECT_EQ(heard, (std::vector<int>{FX_CHING1, FX_CHING1}));
+    EXPECT_EQ(at(4, 2), before);
+    tick(none());
+    rules.alter_timer = 0;
+    tick(button(), 5, 5);
+    EXPECT_EQ(heard.size(), 2u) << "off the ground without a replacement: nothing";
+}
+
+TEST_F(LevelInput_, ArrowsMoveTheCursorSkippingPanelCornersAndWrapping)
+{
+    struct Step {
+        int arrow, x, y;
+    } steps[] = {
+        {ARROW_UP, 320, 180},    // (4, 2)
+        {ARROW_UP, 320, 116},    // (4, 1)
+        {ARROW_UP, 320, 52},     // (4, 0)
+        {ARROW_UP, 320, 436},    // wraps to (4, 6)
+        {ARROW_RIGHT, 384, 436}, // (5, 6)
+        {ARROW_RIGHT, 448, 436}, // (6, 6)
+        {ARROW_RIGHT, 64, 436},  // (7, 6) and (8, 6) are panels: (0, 6)
+        {ARROW_DOWN, 64, 116},   // wraps past the panel at (0, 0) to (0, 1)
+    };
+    for (const Step &s : steps) {
+        TickRequests r = tick(arrow(s.arrow));
+        ASSERT_TRUE(r.move_pointer);
+        EXPECT_EQ(r.pointer_x, s.x);
+        EXPECT_EQ(r.pointer_y, s.y);
+        EXPECT_FALSE(tick(arrow(s.arrow)).move_pointer) << "once per press";
+        tick(none());
+    }
+}
+
+TEST_F(LevelInput_, F1PausesAndEmptiesTheKeyBuffer)
+{
+    TickKeys k{};
+    k.f1 = true;
+    TickRequests r = tick(k);
+    EXPECT_TRUE(game.input.paused);
+    EXPECT_TRUE(r.empty_key_buffer);
+}
+
+TEST_F(LevelInput_, HoverSoundsOncePerGroundCellEntered)
+{
+    EXPECT_TRUE(hover_entered_cell(300, 200));
+    EXPECT_FALSE(hover_entered_cell(310, 210)) << "same cell";
+    EXPECT_TRUE(hover_entered_cell(364, 200));
+    EXPECT_FALSE(hover_entered_cell(60, 30)) << "panel corner";
+    EXPECT_FALSE(hover_entered_cell(620, 200)) << "off the ground";
+    EXPECT_TRUE(hover_entered_cell(364, 200)) << "back from off the ground";
+}
+
+TEST(Menus, PointerSelectsOnlyInsideTheBands)
+{
+    struct Case {
+        int x, y, item, row;
+    } cases[] = {
+        {220, 200, 0, ROW_NONE},       {221, 190, MENU_START, ROW_BRIGHTNESS},
+        {419, 185, MENU_START, ROW_BRIGHTNESS}, {420, 200, 0, ROW_NONE},
+        {300, 184, 0, ROW_BRIGHTNESS}, {300, 225, MENU_OPTIONS, ROW_EFFECTS},
+        {300, 295, MENU_SCORES, ROW_DIFFICULTY}, {300, 325, MENU_EXIT, ROW_NONE},
+        {300, 355, MENU_EXIT, ROW_EXIT}, {300, 130, 0, ROW_MOUSE_SPEED},
+        {300, 385, 0, ROW_EXIT},       {300, 386, 0, ROW_NONE},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(menu_item_at(c.x, c.y), c.item) << c.x << "," << c.y;
+        EXPECT_EQ(options_row_at(c.x, c.y), c.row) << c.x << "," << c.y;
+    }
+}
+
+TEST(Menus, KeysStepThroughTheItemsWithWrapAround)
+{
+    EXPECT_EQ(menu_item_after(MENU_START, false), MENU_EXIT);
+    EXPECT_EQ(menu_item_after(MENU_EXIT, true), MENU_START);
+    EXPECT_EQ(menu_item_after(MENU_OPTIONS, true), MENU_SCORES);
+    EXPECT_EQ(menu_item_after(0, true), 0);
+    EXPECT_EQ(options_row_after(ROW_BRIGHTNESS, false), ROW_MOUSE_SPEED);
+    EXPECT_EQ(options_row_after(ROW_EXIT, true), ROW_MOUSE_SPEED);
+    EXPECT_EQ(options_row_after(ROW_MOUSE_SPEED, false), ROW_EXIT);
+    EXPECT_EQ(options_row_after(ROW_MUSIC, true), ROW_DIFFICULTY);
+    for (int row = 0; row < ROW_COUNT; row++)
+        EXPECT_EQ(options_row_at(400, options_row_pointer_y(row)), row);
+    for (int item = 1; item <= 4; item++)
+        EXPECT_EQ(menu_item_at(400, menu_pointer_y[item]), item);
+}
+
+TEST(Options, ValuesStepAndWrap)
+{
+    prefs_reset();
+    struct Case {
+        int row;
+        bool raise;
+        int before, after;
+        int Prefs::*field;
+    } cases[] = {
+        {ROW_EFFECTS, true, 255, 0, &Prefs::effects_volume},
+        {ROW_EFFECTS, true, 0, 31, &Prefs::effects_volume},
+        {ROW_EFFECTS, true, 31, 63, &Prefs::effects_volume},
+        {ROW_EFFECTS, false, 31, 0, &Prefs::effects_volume},
+        {ROW_MUSIC, false, 0, 255, &Prefs::music_volume},
+        {ROW_MUSIC, false, 255, 223, &Prefs::music_volume},
+        {ROW_BRIGHTNESS, true, 7, 0, &Prefs::brightness},
+        {ROW_BRIGHTNESS, false, 0, 7, &Prefs::brightness},
+        {ROW_DIFFICULTY, true, 2, 0, &Prefs::difficulty},
+        {ROW_DIFFICULTY, false, 0, 2, &Prefs::difficulty},
+        {ROW_MOUSE_SPEED, true, 5, 0, &Prefs::mouse_speed},
+        {ROW_MOUSE_SPEED, false, 0, 5, &Prefs::mouse_speed},
+        {ROW_MOUSE_SPEED, true, 2, 3, &Prefs::mouse_speed},
+    };
+    for (const Case &c : cases) {
+        prefs.*c.field = c.before;
+        EXPECT_TRUE(options_change(c.row, c.raise));
+        EXPECT_EQ(prefs.*c.field, c.after) << "row " << c.row << " from " << c.before;
+    }
+    EXPECT_FALSE(options_change(ROW_EXIT, true));
+    EXPECT_FALSE(options_change(ROW_NONE, true));
+}
+
+TEST(Palette, BrightnessScalesEveryComponentWithinRange)
+{
+    PALETTE pal, out;
+    for (int i = 0; i < 256; i++)
+        pal[i] = RGB{(unsigned char)(i % 64), 63, 1, 0};
+    struct Case {
+        int brightness, of40, of63;
+    } cases[] = {{3, 40, 63}, {7, 63, 63}, {0, 10, 15}, {1, 20, 31}, {4, 50, 63},
+                 {9, 40, 63}, {-1, 40, 63}};
+    for (const Case &c : cases) {
+        scale_palette(pal, c.brightness, out);
+        EXPECT_EQ(out[40].r, c.of40) << c.brightness;
+        EXPECT_EQ(out[40].g, c.of63) << c.brightness;
+    }
+}
+
+TEST(Palette, FadesTakeThirtyTwoStepsFromFullBrightness)
+{
+    PALETTE target, pal = {};
+    for (int i = 0; i < 256; i++)
+        target[i] = RGB{63, (unsigned char)(i / 4), 0, 0};
+    int steps = 0;
+    while (!fade_step(pal, target))
+        steps++;
+    EXPECT_EQ(steps + 1, 32);
+    const PALETTE black = {};
+    steps = 1;
+    while (!fade_step(pal, black))
+        steps++;
+    EXPECT_EQ(steps, 32);
+    EXPECT_EQ(pal[0].r, 0);
+}
+
+TEST(Palette, MenuPaletteHasFourRampsAndTwoHighlights)
+{
+    PALETTE base, out;
+    for (int i = 0; i < 256; i++)
+        base[i] = RGB{5, 5, 5, 0};
+    make_menu_palette(base, out);
+    EXPECT_EQ(out[64 + 10].r, 20);
+    EXPECT_EQ(out[64 + 10].b, 20);
+    EXPECT_EQ(out[96 + 31].r, 62);
+    EXPECT_EQ(out[96 + 31].g, 0);
+    EXPECT_EQ(out[128 + 5].g, 10);
+    EXPECT_EQ(out[160 + 1].b, 2);
+    EXPECT_EQ(out[192].r, 63);
+    EXPECT_EQ(out[193].g, 10);
+    EXPECT_EQ(out[63].r, 5);
+    EXPECT_EQ(out[194].r, 5);
+}
+
+TEST(Attract, StarsApproachBrightenAndEraseTheirOldPoints)
+{
+    fake_data_install();
+    ASSERT_TRUE(make_stars());
+    BITMAP *page = create_bitmap_ex(8, 640, 480);
+    clear_bitmap(page);
+    std::vector<float> z0;
+    for (int i = 0; i < STAR_COUNT; i++)
+        z0.push_back(attract.stars[i].z);
+    for (int frame = 0; frame < 40; frame++)
+        stars_step(page, 3);
+    int lit = 0;
+    for (int i = 0; i < STAR_COUNT; i++) {
+        const Star &s = attract.stars[i];
+        float expected = z0[i] - 40 * 3 * 16;
+        while (expected <= 0)
+            expected += 2048;
+        EXPECT_FLOAT_EQ(s.z, expected);
+        EXPECT_EQ(s.base, 64 + 32 * (i % 4));
+        EXPECT_EQ(s.cur_x, (int)(512 * s.x / s.z + 320));
+    }
+    // Only the last two frames' points of each star remain on a page that
+    // every frame was drawn on.
+    for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) {
+            int c = getpixel(page, x, y);
+            if (c) {
+                lit++;
+                EXPECT_TRUE(c >= 64 && c < 192) << c;
+            }
+        }
+    EXPECT_LE(lit, 2 * STAR_COUNT);
+    EXPECT_GT(lit, STAR_COUNT / 4);
+    destroy_bitmap(page);
+    free_stars();
+    fake_data_remove();
+}
+
+TEST(Attract, TitlePiecesAppearInTurnAndSettleWhereTheMenuDrawsThem)
+{
+    title_start();
+    for (int f = -100; f <= 260; f++) {
+        title_events(f);
+        title_pieces_move(1);
+        if (f == 20) {
+            EXPECT_EQ(attract.pieces[2].picture, -1);
+        }
+        if (f == 40) {
+            EXPECT_EQ(attract.pieces[2].picture, 16);
+        }
+        if (f == 185) {
+            EXPECT_EQ(attract.bands[0].bounce, 0);
+            EXPECT_EQ(attract.bands[1].bounce, -1);
+        }
+    }
+    const int rest[8][2] = {{62, 4}, {184, 32}, {244, 0}, {286, 32},
+                            {348, 2}, {398, 32}, {462, 32}, {518, 14}};
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(attract.pieces[i].spin, 0);
+        EXPECT_NEAR(attract.pieces[i].x, rest[i][0], 1.0) << i;
+        EXPECT_NEAR(attract.pieces[i].y, rest[i][1], 1.0) << i;
+    }
+    EXPECT_EQ(bounce_table[BOUNCE_LAST], 16);
+}

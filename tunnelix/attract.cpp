@@ -1,0 +1,440 @@
+#include "attract.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "cues.h"
+#include "frame.h"
+#include "items.h"
+#include "pages.h"
+#include "prefs.h"
+#include "resources.h"
+#include "rules.h"
+#include "sound.h"
+#include "timing.h"
+
+Attract attract;
+
+const int bounce_table[BOUNCE_LAST + 1] = {
+    0,  0,  0,  0,  1,  1,  1,  1,  2,  2,  2,  3,  3,  3,  4,  4,  4,  5,  5,  6,  6,  7,
+    7,  8,  9,  10, 10, 11, 11, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15, 15, 16, 16, 16,
+    16, 16, 16, 15, 15, 15, 15, 14, 14, 14, 13, 13, 13, 12, 12, 11, 11, 10, 10, 9,  8,  7,
+    7,  6,  6,  5,  5,  4,  4,  4,  3,  3,  3,  2,  2,  2,  1,  1,  1,  1,  0,  0,  0,  0,
+    0,  0,  1,  1,  1,  1,  2,  2,  2,  3,  3,  3,  4,  4,  4,  5,  5,  6,  6,  7,  7,  8,
+    9,  10, 10, 11, 11, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15, 15, 16, 16, 16, 16, 16,
+    16,
+};
+
+const char *const credit_lines[6] = {
+    "by",
+    "Team Tunnelix",
+    "Code, art, sound:",
+    "the Tunnelix project",
+    "Built with:",
+    "Allegro 4, libxmp, FreeType, DejaVu fonts",
+};
+
+const int menu_pointer_y[5] = {0, 200, 240, 282, 342};
+
+namespace {
+
+struct PieceStart {
+    int picture;
+    float x, y, tx, ty, final_ty;
+};
+
+const PieceStart piece_starts[8] = {
+    {18, 640, 244, 62, 212, 4},   {22, -100, 172, 184, 240, 32},
+    {16, 640, 140, 244, 208, 0},  {5, -100, 272, 286, 240, 32},
+    {7, 640, 242, 348, 210, 2},   {6, -100, 172, 398, 240, 32},
+    {26, 640, 172, 462, 240, 32}, {29, -100, 254, 518, 222, 14},
+};
+
+// Where the pieces come to rest, in the order of piece_starts.
+const int rest_x[8] = {62, 183, 244, 285, 348, 397, 462, 517};
+const int rest_y[8] = {4, 32, 0, 32, 2, 32, 32, 14};
+
+const int band_y[4] = {200, 240, 280, 340};
+
+const int pulse_table[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+const int pulse_count = sizeof pulse_table / sizeof pulse_table[0];
+
+}  // namespace
+
+void attract_reset()
+{
+    free_stars();
+    attract = Attract{};
+    title_start();
+}
+
+bool make_stars()
+{
+    free_stars();
+    attract.stars = new (std::nothrow) Star[STAR_COUNT];
+    if (!attract.stars)
+        return false;
+    for (int i = 0; i < STAR_COUNT; i++) {
+        Star &s = attract.stars[i];
+        s.x = (float)(std::rand() % 1280 - 640);
+        s.y = (float)(std::rand() % 960 - 480);
+        s.z = (float)(std::rand() % 2046 + 2);
+        // Nothing is drawn yet: the first erase touches (0, 0), which is black.
+        s.cur_x = s.cur_y = s.prev_x = s.prev_y = 0;
+        s.base = 64 + 32 * (i % 4);
+    }
+    return true;
+}
+
+void free_stars()
+{
+    delete[] attract.stars;
+    attract.stars = nullptr;
+}
+
+void stars_step(BITMAP *page, int n)
+{
+    if (!attract.stars)
+        return;
+    acquire_bitmap(page);
+    for (int i = 0; i < STAR_COUNT; i++) {
+        Star &s = attract.stars[i];
+        putpixel(page, s.prev_x, s.prev_y, 0);
+        for (int k = 0; k < n; k++) {
+            s.z -= 16;
+            if (s.z <= 0)
+                s.z += 2048;
+        }
+        const int sx = (int)(512 * s.x / s.z + 320), sy = (int)(512 * s.y / s.z + 240);
+        // Brighter along the ramp as the star comes nearer.
+        putpixel(page, sx, sy, s.base + 32 - (int)(s.z / 64));
+        s.prev_x = s.cur_x;
+        s.prev_y = s.cur_y;
+        s.cur_x = sx;
+        s.cur_y = sy;
+    }
+    release_bitmap(page);
+}
+
+void title_start()
+{
+    for (int i = 0; i < 8; i++) {
+        TitlePiece &p = attract.pieces[i];
+        const PieceStart &s = piece_starts[i];
+        p.x = s.x;
+        p.y = s.y;
+        p.tx = s.tx;
+        p.ty = s.ty;
+        p.erase_x = (int)(s.x - 30);
+        p.erase_y = (int)(s.y - 30);
+        p.spin = 255;
+        p.picture = -1;
+    }
+    for (int i = 0; i < 4; i++)
+        attract.bands[i] = Band{band_y[i], -1};
+    attract.frame = -100;
+}
+
+void title_events(int f)
+{
+    for (int i = 0; i < 8; i++) {
+        if (f == 20 * i)
+            attract.pieces[i].picture = piece_starts[i].picture;
+        if (f == 100 + 10 * i)
+            attract.pieces[i].ty = piece_starts[i].final_ty;
+    }
+    for (int i = 0; i < 4; i++)
+        if (f == 180 + 10 * i)
+            attract.bands[i].bounce = 0;
+}
+
+void title_pieces_move(int n)
+{
+    for (TitlePiece &p : attract.pieces) {
+        if (p.picture < 0)
+            continue;
+        for (int k = 0; k < n; k++) {
+            p.x -= (p.x - p.tx) * 0.125f;
+            p.y -= (p.y - p.ty) * 0.125f;
+            if (p.spin != 0)
+                p.spin = p.spin <= 7 ? p.spin - 1 : p.spin - p.spin / 8;
+        }
+    }
+}
+
+static void erase_piece(BITMAP *page, const TitlePiece &p, int to_x, int to_y)
+{
+    BITMAP *pic = item_bitmap(p.picture);
+    if (pic)
+        rectfill(page, p.erase_x, p.erase_y, to_x + pic->w + 60, to_y + pic->h + 60, 0);
+}
+
+static void draw_pieces(BITMAP *page)
+{
+    for (const TitlePiece &p : attract.pieces) {
+        BITMAP *pic = p.picture >= 0 ? item_bitmap(p.picture) : nullptr;
+        if (!pic)
+            continue;
+        if (p.spin != 0)
+            rotate_sprite(page, pic, (int)p.x, (int)p.y, itofix(p.spin));
+        else
+            draw_sprite(page, pic, (int)p.x, (int)p.y);
+    }
+}
+
+void draw_title_at_rest(BITMAP *page)
+{
+    for (int i = 0; i < 8; i++) {
+        BITMAP *pic = item_bitmap(piece_starts[i].picture);
+        if (pic)
+            draw_sprite(page, pic, rest_x[i], rest_y[i]);
+    }
+}
+
+void draw_credits(BITMAP *page, int count)
+{
+    struct Place {
+        int x, y, colour;
+        bool own_font;
+    };
+    static const Place places[6] = {
+        {460, 110, 192, true}, {490, 110, 193, true}, {128, 460, 90, false},
+        {296, 460, 156, false}, {104, 470, 90, false}, {264, 470, 156, false},
+    };
+    for (int i = 0; i < count && i < 6; i++) {
+        const Place &p = places[i];
+        textout_ex(page, p.own_font ? item_font() : font, credit_lines[i], p.x, p.y, p.colour,
+                   -1);
+    }
+}
+
+int draw_page_index()
+{
+    return pages.draw_page == pages.first_page ? 0 : 1;
+}
+
+void menu_pointer_erase(BITMAP *page, MenuPointer &p, int index)
+{
+    rectfill(page, p.x[index], p.y[index], p.x[index] + 15, p.y[index] + 21, 0);
+}
+
+void menu_pointer_draw(BITMAP *page, MenuPointer &p, int index, int x, int y)
+{
+    p.x[index] = x;
+    p.y[index] = y;
+    RLE_SPRITE *pointer = item_rle(ITEM_MENU_POINTER);
+    if (pointer)
+        draw_rle_sprite(page, pointer, x, y);
+}
+
+static void attract_palette()
+{
+    const RGB *base = item_palette(ITEM_MENU_PALETTE);
+    if (base)
+        make_menu_palette(base, frame.game_palette);
+}
+
+static bool skip_pressed()
+{
+    return key[KEY_ESC] || (mouse_b & 1) || keypressed();
+}
+
+int attract_sequence()
+{
+    if (load_mole_datafile() != 0)
+        return -1;
+    if (!make_stars()) {
+        unload_mole_datafile();
+        return -1;
+    }
+    attract_palette();
+    clear_pages();
+    apply_palette(frame.game_palette);
+    show_mouse(nullptr);
+    music_start(0, prefs.music_volume);
+
+    title_start();
+    timing.tick_count = 0;
+    clear_keybuf();
+
+    for (;;) {
+        const int n = timing.tick_count.exchange(0);
+        if (n > 0) {
+            present_frame();
+            BITMAP *page = pages.draw_page;
+            title_events(attract.frame);
+            acquire_bitmap(page);
+            for (TitlePiece &p : attract.pieces) {
+                if (p.picture < 0)
+                    continue;
+                erase_piece(page, p, p.erase_x, p.erase_y);
+                p.erase_x = (int)(p.x - 30);
+                p.erase_y = (int)(p.y - 30);
+            }
+            for (Band &b : attract.bands) {
+                if (b.bounce < 0)
+                    continue;
+                rectfill(page, 220, b.y - 16, 419, b.y + 31, 0);
+                b.bounce = b.bounce + n > BOUNCE_LAST ? BOUNCE_LAST : b.bounce + n;
+            }
+            release_bitmap(page);
+            stars_step(page, n);
+
+            if (skip_pressed()) {
+                // The page on screen still shows the pieces in flight.
+                BITMAP *shown = pages.draw_page == pages.first_page ? pages.second_page
+                                                                    : pages.first_page;
+                for (const TitlePiece &p : attract.pieces)
+                    if (p.picture >= 0)
+                        erase_piece(shown, p, (int)p.x, (int)p.y);
+                while (key[KEY_ESC] || (mouse_b & 1))
+                    idle_rest();
+                return 0;
+            }
+
+            acquire_bitmap(page);
+            for (const Band &b : attract.bands) {
+                if (b.bounce < 0)
+                    continue;
+                const int h = bounce_table[b.bounce];
+                rectfill(page, 220, b.y - h, 419, b.y + h, 170 + h);
+            }
+            title_pieces_move(n);
+            draw_pieces(page);
+            const int f = attract.frame;
+            const int credits = f > 280 ? 6 : f > 260 ? 5 : f > 240 ? 4 : f > 220 ? 3 : f > 200 ? 2 : 0;
+            draw_credits(page, credits);
+            release_bitmap(page);
+            if (res.display_switched) {
+                clear_pages();
+                res.display_switched = 0;
+            }
+            attract.frame++;
+        }
+        if (attract.bands[3].bounce >= BOUNCE_LAST)
+            return 0;
+        if (n == 0)
+            idle_rest();
+    }
+}
+
+int menu_item_at(int x, int y)
+{
+    if (x < 221 || x > 419)
+        return 0;
+    if (y >= 185 && y <= 215)
+        return MENU_START;
+    if (y >= 225 && y <= 255)
+        return MENU_OPTIONS;
+    if (y >= 265 && y <= 295)
+        return MENU_SCORES;
+    if (y >= 325 && y <= 355)
+        return MENU_EXIT;
+    return 0;
+}
+
+int menu_item_after(int item, bool down)
+{
+    if (item == 0)
+        return 0;
+    return down ? item % 4 + 1 : (item + 2) % 4 + 1;
+}
+
+static void draw_menu_labels(BITMAP *page, int selected, int pulse)
+{
+    static const char *const labels[4] = {"Start game", "Options", "High scores", "Exit"};
+    static const int label_x[4] = {274, 288, 274, 308}, label_y[4] = {190, 230, 270, 330};
+    static const int band_top[4] = {184, 224, 264, 324};
+    for (int i = 0; i < 4; i++)
+        for (int s = 0; s <= 32; s++)
+            hline(page, 220, band_top[i] + s, 419, s / 2 + (selected == i + 1 ? 143 : 175));
+    FONT *f = item_font();
+    for (int i = 0; i < 4; i++) {
+        textout_ex(page, f, labels[i], label_x[i], label_y[i], 0, -1);
+        textout_ex(page, f, labels[i], label_x[i] - 2, label_y[i] - 2,
+                   selected == i + 1 ? 84 + pulse_table[pulse] : 82, -1);
+    }
+}
+
+int main_menu()
+{
+    timing.tick_count = 0;
+    MenuPointer pointer{};
+    int selected = 0, idle = 0, pulse = 0;
+    bool up_latch = false, down_latch = false, f4_latch = false;
+    // Pointer positions of the last two frames, to tell a moving pointer.
+    int seen_x[2] = {mouse_x, mouse_x}, seen_y[2] = {mouse_y, mouse_y};
+    while (mouse_b & 1)
+        idle_rest();
+
+    int result = -1;
+    while (result < 0) {
+        const int n = timing.tick_count.exchange(0);
+        if (n > 0) {
+            present_frame();
+            BITMAP *page = pages.draw_page;
+            const int index = draw_page_index();
+            const int px = mouse_x, py = mouse_y;
+            acquire_bitmap(page);
+            menu_pointer_erase(page, pointer, index);
+            release_bitmap(page);
+            stars_step(page, n);
+            acquire_bitmap(page);
+            draw_title_at_rest(page);
+
+            const int now = menu_item_at(px, py);
+            if (now != 0 && now != selected && prefs.effects_volume != 0)
+                cue(FX_CLICK2, 1000);
+            selected = now;
+
+            const bool up = key[KEY_UP], down = key[KEY_DOWN];
+            if ((up && !up_latch) || (down && !down_latch)) {
+                const int to = menu_item_after(selected, down && !down_latch);
+                if (to == 0) {
+                    position_mouse(400, 200);
+                } else {
+                    position_mouse(400, menu_pointer_y[to]);
+                    cue(FX_CLICK2, 1000);
+                }
+            }
+            up_latch = up;
+            down_latch = down;
+            if (key[KEY_F4] && !f4_latch) {
+                frame.vsync_mode = (frame.vsync_mode + 1) % 3;
+                cue(FX_CHING1, 1000);
+            }
+            f4_latch = key[KEY_F4];
+
+            draw_menu_labels(page, selected, pulse);
+            pulse = (pulse + 1) % pulse_count;
+            draw_credits(page, 6);
+            menu_pointer_draw(page, pointer, index, px, py);
+            release_bitmap(page);
+            if (res.display_switched) {
+                clear_pages();
+                res.display_switched = 0;
+            }
+
+            idle += n;
+            if (px != seen_x[0] || py != seen_y[0])
+                idle = 0;
+            seen_x[0] = seen_x[1];
+            seen_y[0] = seen_y[1];
+            seen_x[1] = px;
+            seen_y[1] = py;
+        }
+        if (key[KEY_ESC]) {
+            result = MENU_EXIT;
+        } else if ((key[KEY_ENTER] || key[KEY_SPACE] || (mouse_b & 1)) && selected != 0) {
+            cue(FX_CLICK1, 1000);
+            result = selected;
+        } else if (idle > 3600) {
+            result = MENU_IDLE;
+        } else if (n == 0) {
+            idle_rest();
+        }
+    }
+    if (result != MENU_IDLE)
+        music_stop();
+    return result;
+}

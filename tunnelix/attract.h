@@ -1,0 +1,86 @@
+// Around the games: the star field, the attract sequence with the flying
+// title, the title menu and the credit lines.
+#pragma once
+
+#include <allegro.h>
+
+struct Star {
+    float x, y, z;       // x -640..639, y -480..479, depth 0..2048
+    int cur_x, cur_y;    // drawn in the last frame
+    int prev_x, prev_y;  // drawn the frame before: this page's point
+    int base;            // first palette entry of its colour ramp
+};
+
+enum { STAR_COUNT = 1000 };
+
+struct TitlePiece {
+    int erase_x, erase_y;  // corner of the area erased last
+    float x, y, tx, ty;
+    int spin;              // 255 down to 0 as it settles
+    int picture;           // item number, -1 until it appears
+};
+
+struct Band {
+    int y;
+    int bounce;  // index into the bounce table, -1 while closed
+};
+
+struct Attract {
+    Star *stars;  // STAR_COUNT of them, or null
+    TitlePiece pieces[8];
+    Band bands[4];
+    int frame;    // frame counter of the sequence, from -100
+};
+
+extern Attract attract;
+
+// Frees the star field and puts the pieces and bands to their start.
+void attract_reset();
+
+// A new star field in place of the old one; false when out of memory.
+bool make_stars();
+void free_stars();
+// One frame of the star field on draw_page after n ticks.
+void stars_step(BITMAP *page, int n);
+
+enum { BOUNCE_LAST = 132 };
+extern const int bounce_table[BOUNCE_LAST + 1];
+
+// Title pieces and bands at their start values.
+void title_start();
+// The frame-counted events of the sequence: pieces appear and settle,
+// bands open.
+void title_events(int f);
+// Moves the pieces with a picture n ticks toward their targets.
+void title_pieces_move(int n);
+
+// 0 when it ends by itself or is skipped, -1 when the datafile or the
+// star field cannot be made.
+int attract_sequence();
+
+enum { MENU_IDLE = 0, MENU_START = 1, MENU_OPTIONS = 2, MENU_SCORES = 3, MENU_EXIT = 4 };
+
+// The menu item under the pointer, 0 for none.
+int menu_item_at(int x, int y);
+// Where Up or Down moves the selection (1-4; from none to none: 0).
+int menu_item_after(int item, bool down);
+extern const int menu_pointer_y[5];
+
+int main_menu();
+
+// The six credit lines, the first `count` of them.
+void draw_credits(BITMAP *page, int count);
+extern const char *const credit_lines[6];
+
+// The title pictures where the flying pieces come to rest.
+void draw_title_at_rest(BITMAP *page);
+
+// The pointer drawn on each page, for the menus' erasing.
+struct MenuPointer {
+    int x[2], y[2];
+};
+void menu_pointer_erase(BITMAP *page, MenuPointer &p, int index);
+void menu_pointer_draw(BITMAP *page, MenuPointer &p, int index, int x, int y);
+
+// The index of draw_page among the two pages.
+int draw_page_index();

@@ -1,0 +1,396 @@
+#include "game.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "cues.h"
+#include "frame.h"
+#include "ground.h"
+#include "hud.h"
+#include "items.h"
+#include "levels.h"
+#include "pages.h"
+#include "prefs.h"
+#include "resources.h"
+#include "rules.h"
+#include "scores.h"
+#include "sound.h"
+#include "timing.h"
+
+Game game;
+
+void game_reset()
+{
+    game = Game{};
+}
+
+void level_input_reset()
+{
+    game.input = LevelInput{};
+    game.input.cursor_col = 4;
+    game.input.cursor_row = 3;
+}
+
+static bool over_ground(int x, int y)
+{
+    return (unsigned)(x - GROUND_X) <= 575u && y >= GROUND_Y && y <= 467;
+}
+
+// Steps the keyboard cursor one cell, then on over the cells that are not
+// part of the ground, wrapping at the edges.
+static void move_cursor(int arrow)
+{
+    static const int dcol[] = {0, 1, 0, -1}, drow[] = {-1, 0, 1, 0};
+    LevelInput &in = game.input;
+    for (int i = 0; i < GROUND_COLS; i++) {
+        in.cursor_col = (in.cursor_col + dcol[arrow] + GROUND_COLS) % GROUND_COLS;
+        in.cursor_row = (in.cursor_row + drow[arrow] + GROUND_ROWS) % GROUND_ROWS;
+        if (rules.ground[cell_index(in.cursor_col, in.cursor_row)])
+            return;
+    }
+}
+
+TickRequests input_tick(const TickKeys &keys, int px, int py)
+{
+    TickRequests req{};
+    LevelInput &in = game.input;
+
+    if ((keys.button || in.enter_pending) && !in.click_latch) {
+        if (rules.alter_timer != 0) {
+            if (rules_sound)
+                rules_sound(FX_CHING1, 1000);
+        } else if (ground_cell_at(px, py)) {
+            lay_piece(px, py);
+        }
+        in.click_latch = true;
+        in.enter_pending = false;
+    }
+    if (!keys.button)
+        in.click_latch = false;
+
+    for (int a = 0; a < 4; a++) {
+        if (!keys.arrow[a]) {
+            in.arrow_latch[a] = false;
+            continue;
+        }
+        if (in.arrow_latch[a])
+            continue;
+        in.arrow_latch[a] = true;
+        move_cursor(a);
+        req.move_pointer = true;
+        req.pointer_x = CELL_SIZE * in.cursor_col + 64;
+        req.pointer_y = CELL_SIZE * in.cursor_row + 52;
+    }
+
+    if ((keys.enter || keys.space) && !in.enter_latch) {
+        in.enter_pending = true;
+        in.enter_latch = true;
+    }
+    if (!keys.enter && !keys.space)
+        in.enter_latch = false;
+
+    if (keys.f1) {
+        in.paused = true;
+        req.empty_key_buffer = true;
+    }
+    return req;
+}
+
+bool hover_entered_cell(int px, int py)
+{
+    const int h = (px - GROUND_X) / CELL_SIZE + 10 * ((py - GROUND_Y) / CELL_SIZE);
+    const bool entered = h != game.input.last_hover && px > 32 && px <= 607 && py > 20 &&
+                         py <= 467 && ground_cell_at(px, py) != 0;
+    game.input.last_hover = h;
+    return entered;
+}
+
+int level_setup()
+{
+    if (make_tunnel_masks() != 0)
+        return -1;
+    const RGB *base = item_palette(ITEM_GAME_PALETTE);
+    if (base)
+        make_level_palette(base, rules.level, frame.game_palette);
+
+    std::srand((unsigned)std::time(nullptr));
+    level_rules_setup();
+    tint_dug_texture(item_bitmap(ITEM_DUG), rules.level);
+
+    BITMAP *both[2] = {pages.first_page, pages.second_page};
+    for (BITMAP *page : both) {
+        if (!page)
+            continue;
+        acquire_bitmap(page);
+        clear_bitmap(page);
+        draw_level_page(page);
+        release_bitmap(page);
+    }
+    ground_art.mole_x = ground_art.mole_y = ground_art.anim_counter = 0;
+    return 0;
+}
+
+void restore_frame(BITMAP *page, int index)
+{
+    const int ox = game.pointer_at_x[index], oy = game.pointer_at_y[index];
+    if (game.pointer_save[index])
+        blit(game.pointer_save[index], page, 0, 0, ox, oy, 12, 22);
+    if (game.mole_save[index])
+        blit(game.mole_save[index], page, 0, 0, game.mole_at_x[index], game.mole_at_y[index], 48,
+             48);
+    if (over_ground(ox, oy))
+        draw_ground_cell(page, (ox - GROUND_X) / CELL_SIZE, (oy - GROUND_Y) / CELL_SIZE);
+    if (rules.alter_timer != 0)
+        draw_ground_cell(page, rules.alter_col, rules.alter_row);
+    if (rules.prev_redraw != 0) {
+        rules.prev_redraw--;
+        draw_ground_cell(page, rules.prev_col, rules.prev_row);
+    }
+}
+
+static void save_pointer_area(BITMAP *page, int index, int x, int y)
+{
+    game.pointer_at_x[index] = x;
+    game.pointer_at_y[index] = y;
+    if (game.pointer_save[index])
+        blit(page, game.pointer_save[index], x, y, 0, 0, 12, 22);
+}
+
+static void save_mole_area(BITMAP *page, int index)
+{
+    game.mole_at_x[index] = ground_art.mole_x - 6;
+    game.mole_at_y[index] = ground_art.mole_y;
+    if (game.mole_save[index])
+        blit(page, game.mole_save[index], game.mole_at_x[index], game.mole_at_y[index], 0, 0, 48,
+             48);
+}
+
+void draw_frame(BITMAP *page, int index, int px, int py)
+{
+    acquire_bitmap(page);
+    draw_queue_panel(page);
+    draw_score_box(page);
+    draw_message(page);
+    draw_mole_cell(page);
+    draw_piece_preview(page, px, py);
+    draw_alter_marker(page);
+    save_pointer_area(page, index, px, py);
+    mole_sprite_position();
+    save_mole_area(page, index);
+    draw_mole(page);
+    RLE_SPRITE *pointer = item_rle(ITEM_GAME_POINTER);
+    if (pointer)
+        draw_rle_sprite(page, pointer, px, py);
+    release_bitmap(page);
+}
+
+int create_game_pictures()
+{
+    for (int i = 0; i < 2; i++) {
+        game.pointer_save[i] = create_bitmap_ex(8, 12, 22);
+        game.mole_save[i] = create_bitmap_ex(8, 48, 48);
+        if (game.pointer_save[i])
+            clear_bitmap(game.pointer_save[i]);
+        if (game.mole_save[i])
+            clear_bitmap(game.mole_save[i]);
+    }
+    ground_art.mole_cell_picture = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
+    ground_art.obstacle_tile = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
+    for (int i = 0; i < 2; i++)
+        if (!game.pointer_save[i] || !game.mole_save[i])
+            return -1;
+    return ground_art.mole_cell_picture && ground_art.obstacle_tile ? 0 : -1;
+}
+
+void destroy_game_pictures()
+{
+    BITMAP **all[6] = {&game.pointer_save[0], &game.pointer_save[1],
+                       &game.mole_save[0],    &game.mole_save[1],
+                       &ground_art.mole_cell_picture, &ground_art.obstacle_tile};
+    for (BITMAP **b : all) {
+        if (*b)
+            destroy_bitmap(*b);
+        *b = nullptr;
+    }
+}
+
+static int page_index()
+{
+    return pages.draw_page == pages.first_page ? 0 : 1;
+}
+
+static void effect_cue(int effect, int speed)
+{
+    cue(effect, speed);
+}
+
+static void failure_box(const char *text)
+{
+    set_palette(desktop_palette);
+    alert(text, nullptr, nullptr, "&OK", nullptr, 'o', 0);
+}
+
+static TickKeys sample_keys()
+{
+    TickKeys k{};
+    k.button = (mouse_b & 1) != 0;
+    k.enter = key[KEY_ENTER] || key[KEY_ENTER_PAD];
+    k.space = key[KEY_SPACE];
+    k.f1 = key[KEY_F1];
+    k.arrow[ARROW_UP] = key[KEY_UP];
+    k.arrow[ARROW_RIGHT] = key[KEY_RIGHT];
+    k.arrow[ARROW_DOWN] = key[KEY_DOWN];
+    k.arrow[ARROW_LEFT] = key[KEY_LEFT];
+    return k;
+}
+
+// One tick of a level; false when the pause drops the frame's other ticks.
+static bool run_tick(int px, int py)
+{
+    LevelInput &in = game.input;
+    if (in.paused) {
+        if (!keypressed())
+            return false;
+        // The key that ends the pause stays in the buffer for whoever wants it.
+        in.paused = false;
+        while (key[KEY_F1])
+            idle_rest();
+    }
+    TickRequests req = input_tick(sample_keys(), px, py);
+    if (req.move_pointer)
+        position_mouse(req.pointer_x, req.pointer_y);
+    if (req.empty_key_buffer)
+        clear_keybuf();
+
+    ground_art.anim_counter = (ground_art.anim_counter + 1) % 32;
+    mole_tick();
+    dig_step();
+    if (rules.queue_scroll > 0)
+        rules.queue_scroll--;
+    if (rules.message_timer == 0)
+        rules.message[0] = 0;
+    else if (--rules.message_timer == 0)
+        rules.message[0] = 0;
+    return true;
+}
+
+// The frame loop of one level; returns when the level ends.
+static void play_level_frames()
+{
+    for (;;) {
+        while (timing.tick_count == 0)
+            idle_rest();
+        const int n = timing.tick_count.exchange(0);
+        present_frame();
+        const int px = mouse_x, py = mouse_y;
+        const int index = page_index();
+        restore_frame(pages.draw_page, index);
+        if (res.display_switched)
+            redraw_both_pages();
+
+        for (int t = 0; t < n && rules.game_end == GAME_PLAYING; t++)
+            if (!run_tick(px, py))
+                break;
+
+        if (rules.blocks_left < 0 || rules.game_end != GAME_PLAYING)
+            return;
+        if (key[KEY_ESC]) {
+            rules.game_end = GAME_QUIT;
+            return;
+        }
+        if (hover_entered_cell(px, py) && prefs.effects_volume > 60)
+            cue_at(FX_CLICK2, prefs.effects_volume - 60, 1500);
+        draw_frame(pages.draw_page, index, px, py);
+    }
+}
+
+// Shows the charge for every laid piece the mole never dug, then waits.
+static void show_level_end()
+{
+    int charged[GROUND_CELLS];
+    BITMAP *page = pages.draw_page;
+    const int count = undug_piece_penalty(charged);
+    FONT *f = item_font();
+    const int shadow = makecol(10, 10, 10), white = makecol(255, 255, 255);
+    for (int i = 0; i < count; i++) {
+        const int c = charged[i] % GROUND_COLS, r = charged[i] / GROUND_COLS;
+        textout_centre_ex(page, f, "-200", 64 + 64 * c, 42 + 64 * r, shadow, -1);
+        textout_centre_ex(page, f, "-200", 62 + 64 * c, 40 + 64 * r, white, -1);
+    }
+    draw_score_box(page);
+    present_frame();
+    timing.tick_count = 0;
+    while (timing.tick_count < 101)
+        idle_rest();
+}
+
+// Returns false when the level cannot be set up (the game is over then).
+static bool start_level()
+{
+    clear_bitmap(ground_art.mole_cell_picture);
+    BITMAP *soil = item_bitmap(ITEM_SOIL_FIRST + level_soil(rules.level) - 1);
+    if (soil)
+        blit(soil, ground_art.obstacle_tile, 0, 0, 0, 0, CELL_SIZE, CELL_SIZE);
+    RLE_SPRITE *obstacle = item_rle(ITEM_OBSTACLE);
+    if (obstacle)
+        draw_rle_sprite(ground_art.obstacle_tile, obstacle, 0, 0);
+
+    if (level_setup() != 0) {
+        clear_pages();
+        failure_box("Couldn't initialise Game");
+        return false;
+    }
+    level_input_reset();
+    timing.tick_count = 0;
+
+    const int px = mouse_x, py = mouse_y;
+    rules.prev_redraw = 0;
+    BITMAP *both[2] = {pages.first_page, pages.second_page};
+    for (int i = 0; i < 2; i++) {
+        save_pointer_area(both[i], i, px, py);
+        save_mole_area(both[i], i);
+    }
+    while (mouse_b & 1)
+        idle_rest();
+    fade_in();
+    return true;
+}
+
+void run_game()
+{
+    fade_out();
+    clear_pages();
+    rules.level = 1;
+    rules.score = 0;
+    rules.game_end = GAME_PLAYING;
+    rules.difficulty = prefs.difficulty;
+    rules_sound = effect_cue;
+
+    if (create_game_pictures() != 0) {
+        destroy_game_pictures();
+        failure_box("create_bitmap error");
+        return;
+    }
+    music_start(1, prefs.music_volume);
+
+    bool set_up = true;
+    while (rules.game_end == GAME_PLAYING) {
+        if (!start_level()) {
+            set_up = false;
+            break;
+        }
+        play_level_frames();
+        if (rules.game_end <= GAME_LOST)
+            show_level_end();
+        fade_out();
+        clear_pages();
+        if (rules.game_end == GAME_PLAYING)
+            rules.level++;
+        free_tunnel_masks();
+    }
+    free_tunnel_masks();
+    destroy_game_pictures();
+    music_stop();
+    if (set_up && rules.game_end == GAME_LOST)
+        hiscore_screen();
+}

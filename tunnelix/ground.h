@@ -1,0 +1,40 @@
+// Drawing the ground: cells with their soil, pieces and dug state, the
+// preview under the pointer, the replacement marker, the cell being dug
+// and the mole. Reads the rules' state and changes none of it, apart from
+// the replacement timer that runs once per drawn frame.
+#pragma once
+
+#include <allegro.h>
+
+struct GroundArt {
+    BITMAP *tunnel_masks[8];    // 128 inside the tunnel, 0 outside; per piece
+    BITMAP *mole_cell_picture;  // the mole's cell as dug so far
+    BITMAP *obstacle_tile;      // the level's soil with the obstacle on it
+    int mole_x, mole_y;         // top-left corner of the mole's picture
+    int anim_counter;           // 0-31, one per tick
+};
+
+extern GroundArt ground_art;
+
+// Forgets every picture without destroying it.
+void ground_art_reset();
+
+int make_tunnel_masks();  // 0, or -1 when a mask cannot be made
+void free_tunnel_masks();
+
+// The soil picture of a cell's soil kind, or null for none.
+BITMAP *soil_picture(int soil);
+
+void draw_ground_cell(BITMAP *page, int col, int row);
+void draw_ground(BITMAP *page);
+void draw_piece_preview(BITMAP *page, int x, int y);
+void draw_alter_marker(BITMAP *page);
+
+// One tick of the digging picture of the mole's cell.
+void dig_step();
+void draw_mole_cell(BITMAP *page);
+void mole_sprite_position();
+void draw_mole(BITMAP *page);
+
+// The mole's picture for the current animation frame.
+BITMAP *mole_picture();

@@ -1,0 +1,67 @@
+#include "hud.h"
+
+#include "ground.h"
+#include "items.h"
+#include "pages.h"
+#include "resources.h"
+#include "rules.h"
+
+void draw_queue_panel(BITMAP *page)
+{
+    BITMAP *panel = item_bitmap(ITEM_PANEL_TOP);
+    if (panel)
+        blit(panel, page, 0, 0, 0, 0, 128, 48);
+    textprintf_ex(page, font, 8, 37, makecol(255, 255, 255), -1, "Left: %d",
+                  rules.blocks_left < 0 ? 0 : rules.blocks_left);
+    BITMAP *mini = create_bitmap_ex(8, 32, 32);
+    if (!mini)
+        return;
+    const int frame_colour = makecol(128, 128, 128);
+    for (int i = 0; i < 4; i++) {
+        BITMAP *mask = ground_art.tunnel_masks[rules.piece_queue[i] & 7];
+        if (!mask)
+            continue;
+        // Every second pixel of the piece's mask, in palette entry 128.
+        for (int y = 0; y < 32; y++)
+            for (int x = 0; x < 32; x++)
+                mini->line[y][x] = mask->line[2 * y][2 * x];
+        rect(mini, 0, 0, 31, 31, frame_colour);
+        masked_blit(mini, page, 0, 0, 96 - 32 * i - rules.queue_scroll, 3, 32, 32);
+    }
+    destroy_bitmap(mini);
+}
+
+void draw_score_box(BITMAP *page)
+{
+    rectfill(page, 518, 455, 571, 469, makecol(41, 4, 4));
+    textprintf_ex(page, font, 522, 459, makecol(255, 255, 255), -1, "%6d", rules.score);
+}
+
+void draw_message(BITMAP *page)
+{
+    rectfill(page, 220, 0, 419, 18, 0);
+    if (rules.message[0])
+        textout_centre_ex(page, item_font(), rules.message, 320, 0, makecol(255, 255, 255), -1);
+}
+
+void draw_level_page(BITMAP *page)
+{
+    draw_ground(page);
+    BITMAP *top = item_bitmap(ITEM_PANEL_TOP), *bottom = item_bitmap(ITEM_PANEL_BOTTOM);
+    if (top)
+        blit(top, page, 0, 0, 0, 0, 128, 48);
+    if (bottom)
+        blit(bottom, page, 0, 0, 512, 432, 128, 48);
+}
+
+void redraw_both_pages()
+{
+    BITMAP *both[2] = {pages.first_page, pages.second_page};
+    for (BITMAP *page : both) {
+        if (!page)
+            continue;
+        clear_bitmap(page);
+        draw_level_page(page);
+    }
+    res.display_switched = 0;
+}

@@ -1,0 +1,43 @@
+// The levels: names, the eleven layouts and the palette of each level.
+#pragma once
+
+#include <allegro.h>
+#include <string>
+
+struct CellPos {
+    int col, row;
+};
+
+struct LaidPiece {
+    int col, row, piece;
+};
+
+struct LevelLayout {
+    CellPos start;
+    int leaves;  // MOVE_*
+    int obstacle_count;
+    CellPos obstacles[5];
+    int piece_count;
+    LaidPiece pieces[6];
+};
+
+// Levels 1-10 have their own layout; every later level uses the eleventh.
+const LevelLayout &level_layout(int level);
+
+// The first message of a level: its name up to level 20, then "Level %d".
+std::string level_message(int level);
+
+// Soil kind 1-6 of a level: the six grounds take turns.
+int level_soil(int level);
+
+// Puts the level's ground, mole and start values into the rules, for
+// `level` and `difficulty` as they stand in the rules.
+void level_rules_setup();
+
+// The level's palette: `base` with its upper half made from the lower half,
+// darker on odd levels and brighter on even ones.
+void make_level_palette(const RGB *base, int level, RGB *out);
+
+// Dug tunnels use the lower half of the palette on odd levels, the upper
+// half on even ones.
+void tint_dug_texture(BITMAP *texture, int level);

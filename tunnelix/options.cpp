@@ -1,0 +1,198 @@
+#include "options.h"
+
+#include <allegro.h>
+
+#include "attract.h"
+#include "cues.h"
+#include "frame.h"
+#include "items.h"
+#include "pages.h"
+#include "prefs.h"
+#include "resources.h"
+#include "rules.h"
+#include "sound.h"
+#include "timing.h"
+
+static const int row_top[ROW_COUNT] = {124, 164, 204, 244, 284, 344};
+static const int pulse_table[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+static const int pulse_count = sizeof pulse_table / sizeof pulse_table[0];
+
+int options_row_at(int x, int y)
+{
+    if (x < 221 || x > 419)
+        return ROW_NONE;
+    static const int lo[ROW_COUNT] = {125, 165, 205, 245, 285, 345};
+    static const int hi[ROW_COUNT] = {155, 195, 235, 275, 315, 385};
+    for (int r = 0; r < ROW_COUNT; r++)
+        if (y >= lo[r] && y <= hi[r])
+            return r;
+    return ROW_NONE;
+}
+
+int options_row_after(int row, bool down)
+{
+    return down ? (row + 1) % ROW_COUNT : (row + ROW_COUNT - 1) % ROW_COUNT;
+}
+
+int options_row_pointer_y(int row)
+{
+    static const int y[ROW_COUNT] = {130, 170, 210, 250, 290, 350};
+    return row >= 0 && row < ROW_COUNT ? y[row] : 180;
+}
+
+bool options_change(int row, bool raise)
+{
+    switch (row) {
+    case ROW_MOUSE_SPEED:
+        prefs.mouse_speed = raise ? cycle_up(prefs.mouse_speed, 5) : cycle_down(prefs.mouse_speed, 5);
+        return true;
+    case ROW_BRIGHTNESS:
+        prefs.brightness = raise ? cycle_up(prefs.brightness, 7) : cycle_down(prefs.brightness, 7);
+        return true;
+    case ROW_EFFECTS:
+        prefs.effects_volume =
+            raise ? volume_raised(prefs.effects_volume) : volume_lowered(prefs.effects_volume);
+        return true;
+    case ROW_MUSIC:
+        prefs.music_volume =
+            raise ? volume_raised(prefs.music_volume) : volume_lowered(prefs.music_volume);
+        return true;
+    case ROW_DIFFICULTY:
+        prefs.difficulty = raise ? cycle_up(prefs.difficulty, 2) : cycle_down(prefs.difficulty, 2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a change does beyond the stored value: heard, seen or felt at once.
+static void apply_change(int row)
+{
+    if (row == ROW_MOUSE_SPEED)
+        set_mouse_speed(prefs.mouse_speed, prefs.mouse_speed);
+    else if (row == ROW_BRIGHTNESS)
+        apply_palette(frame.game_palette);
+    else if (row == ROW_MUSIC)
+        music_unmute(prefs.music_volume);
+    cue(FX_CLICK2, 1000);
+}
+
+static void shadowed(BITMAP *page, const char *text, int x, int y, int colour)
+{
+    FONT *f = item_font();
+    textout_ex(page, f, text, x, y, 0, -1);
+    textout_ex(page, f, text, x - 2, y - 2, colour, -1);
+}
+
+static void value_blocks(BITMAP *page, int count, int x, int y)
+{
+    for (int i = 0; i < count; i++)
+        rectfill(page, x + 10 * i, y, x + 7 + 10 * i, y + 20, 192);
+}
+
+static void draw_options(BITMAP *page, int selected, int pulse)
+{
+    static const char *const labels[ROW_COUNT] = {"Mouse Speed", "Brightness", "Effects Vol",
+                                                  "Music Vol",   "Difficulty", "Exit"};
+    static const int label_x[ROW_COUNT] = {230, 230, 230, 230, 230, 308};
+    static const int label_y[ROW_COUNT] = {130, 170, 210, 250, 290, 350};
+    for (int r = 0; r < ROW_COUNT; r++)
+        for (int s = 0; s <= 32; s++)
+            hline(page, 220, row_top[r] + s, 419, s / 2 + (selected == r ? 143 : 175));
+    for (int r = 0; r < ROW_COUNT; r++)
+        shadowed(page, labels[r], label_x[r], label_y[r],
+                 selected == r ? 84 + pulse_table[pulse] : 82);
+
+    const char *mode = pages.fliptype == FLIP_MEMORY ? "double buffer (safe)"
+                                                     : "pageflip mode (default)";
+    textout_ex(page, item_font(), mode, 228, 388, 82, -1);
+
+    value_blocks(page, prefs.mouse_speed, 362, 130);
+    value_blocks(page, prefs.brightness, 332, 170);
+    value_blocks(page, (prefs.effects_volume + 1) / 32, 332, 210);
+    value_blocks(page, (prefs.music_volume + 1) / 32, 332, 250);
+    static const char *const difficulty[3] = {"easy", "medium", "hard"};
+    const char *d = difficulty[prefs.difficulty >= 0 && prefs.difficulty <= 2 ? prefs.difficulty : 1];
+    textout_ex(page, item_font(), d, 334, 290, 0, -1);
+    textout_ex(page, item_font(), d, 332, 288, 192, -1);
+}
+
+void options_screen()
+{
+    music_start(1, prefs.music_volume);
+    const RGB *base = item_palette(ITEM_MENU_PALETTE);
+    if (base)
+        make_menu_palette(base, frame.game_palette);
+    apply_palette(frame.game_palette);
+
+    timing.tick_count = 0;
+    MenuPointer pointer{};
+    int selected = ROW_NONE, pulse = 0;
+    bool click_latch = false, up_latch = false, down_latch = false;
+    bool left_latch = false, right_latch = false;
+    while (mouse_b & 1)
+        idle_rest();
+
+    for (;;) {
+        const int n = timing.tick_count.exchange(0);
+        if (n > 0) {
+            present_frame();
+            BITMAP *page = pages.draw_page;
+            const int index = draw_page_index();
+            const int px = mouse_x, py = mouse_y;
+            acquire_bitmap(page);
+            menu_pointer_erase(page, pointer, index);
+            release_bitmap(page);
+            stars_step(page, n);
+
+            const int now = options_row_at(px, py);
+            if (now != ROW_NONE && now != selected && prefs.effects_volume != 0)
+                cue(FX_CLICK2, 1000);
+            selected = now;
+
+            const bool up = key[KEY_UP], down = key[KEY_DOWN];
+            if ((up && !up_latch) || (down && !down_latch)) {
+                if (selected == ROW_NONE) {
+                    position_mouse(400, 180);
+                } else {
+                    const int to = options_row_after(selected, down && !down_latch);
+                    position_mouse(400, options_row_pointer_y(to));
+                    cue(FX_CLICK2, 1000);
+                }
+            }
+
+            const bool button = mouse_b & 1, left = key[KEY_LEFT], right = key[KEY_RIGHT];
+            int change = 0;
+            if ((button && !click_latch) || (right && !right_latch))
+                change = 1;
+            else if (left && !left_latch)
+                change = -1;
+            if (change && options_change(selected, change > 0))
+                apply_change(selected);
+            click_latch = button;
+            left_latch = left;
+            right_latch = right;
+            up_latch = up;
+            down_latch = down;
+
+            acquire_bitmap(page);
+            draw_options(page, selected, pulse);
+            pulse = (pulse + 1) % pulse_count;
+            menu_pointer_draw(page, pointer, index, px, py);
+            release_bitmap(page);
+            if (res.display_switched) {
+                clear_pages();
+                res.display_switched = 0;
+            }
+        }
+        if (key[KEY_ESC])
+            break;
+        if ((key[KEY_ENTER] || key[KEY_SPACE] || (mouse_b & 1)) && selected == ROW_EXIT) {
+            cue(FX_CLICK1, 1000);
+            break;
+        }
+        if (n == 0)
+            idle_rest();
+    }
+    music_stop();
+}

@@ -1,0 +1,118 @@
+// The rules of the mole game: the ground, the piece queue, the mole and the
+// score. Plain state and integer arithmetic; nothing here draws.
+#pragma once
+
+#include <cstdint>
+
+enum {
+    GROUND_COLS = 9,
+    GROUND_ROWS = 7,
+    GROUND_CELLS = GROUND_COLS * GROUND_ROWS,
+    CELL_SIZE = 64,
+    GROUND_X = 32,  // screen position of cell (0, 0)
+    GROUND_Y = 20,
+};
+
+// Cell byte: bits 0-3 soil, bits 4-6 tunnel piece, bit 7 dug.
+enum {
+    SOIL_NONE = 0,  // not part of the playfield
+    SOIL_HOLE = 12,
+    SOIL_OBSTACLE = 13,
+    CELL_DUG = 0x80,
+    CELL_HOLE = 0x8C,
+    CELL_OBSTACLE = 0x8D,
+};
+
+enum {
+    PIECE_NONE,
+    PIECE_HORIZONTAL,
+    PIECE_VERTICAL,
+    PIECE_CROSS,
+    PIECE_CORNER_RB,  // right-bottom
+    PIECE_CORNER_LB,  // left-bottom
+    PIECE_CORNER_LT,  // left-top
+    PIECE_CORNER_RT,  // right-top
+};
+
+// Directions of travel, also the side a mole leaves its cell by.
+enum { MOVE_NONE, MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT };
+
+// The four effects, numbered as the datafile items that name them.
+enum { FX_APPLAUSE = 0, FX_CHING1 = 1, FX_CLICK1 = 2, FX_CLICK2 = 3 };
+
+enum { GAME_PLAYING = 0, GAME_LOST = 1, GAME_QUIT = 2 };
+
+inline int cell_soil(uint8_t c) { return c & 15; }
+inline int cell_tunnel(uint8_t c) { return (c >> 4) & 7; }
+inline bool cell_dug(uint8_t c) { return (c & CELL_DUG) != 0; }
+
+struct Rules {
+    uint8_t ground[GROUND_CELLS];     // index row * 9 + column
+    uint8_t dig_passes[GROUND_CELLS]; // +1 per horizontal pass, +2 per vertical
+
+    int piece_queue[6];               // entry 0 is laid by the next click
+    int piece_counters[8];            // types 1-7 force themselves into the queue
+    int queue_scroll;                 // 32 after a placement, down to 0
+
+    int mole_col, mole_row;
+    int mole_exit;                    // MOVE_*: the side it will leave by
+    int mole_heading;                 // 0-255, clockwise from up
+    int mole_step;                    // 0-63 through the current cell
+    int mole_wait;
+    int mole_speed;
+    int start_delay;
+    int blocks_left;                  // -1 once the level is won
+    int cross_count;
+    int cross_repass;
+    int prev_col, prev_row, prev_redraw;
+
+    int alter_timer;                  // frames of a pending replacement
+    int alter_col, alter_row;
+    int alter_piece;                  // already in bits 4-6
+
+    int score;
+    int level;
+    int difficulty;                   // 0 easy, 1 medium, 2 hard
+    int game_end;                     // GAME_*
+    char message[64];
+    int message_timer;
+};
+
+extern Rules rules;
+
+void rules_reset();
+
+// Sounds the rules ask for, by effect and speed (1000 normal); may be null.
+extern void (*rules_sound)(int effect, int speed);
+
+// The side a piece lets a mole leave by when it enters moving `moving`, or
+// MOVE_NONE when the piece refuses it.
+int piece_exit(int piece, int moving);
+
+inline int cell_index(int col, int row) { return row * GROUND_COLS + col; }
+inline bool on_ground(int col, int row)
+{
+    return col >= 0 && col < GROUND_COLS && row >= 0 && row < GROUND_ROWS;
+}
+
+// The cell byte under a screen point, 0 off the ground.
+uint8_t ground_cell_at(int x, int y);
+
+void lay_piece(int x, int y);
+void alter_tick();
+void mole_tick();
+void mole_halt();
+
+// Charges every laid piece the mole never dug; `charged` (63 entries, may
+// be null) gets the charged cells' indices. Returns how many were charged.
+int undug_piece_penalty(int *charged);
+
+// Values a level starts with, from level and difficulty.
+int start_delay_for(int level, int difficulty);
+int mole_speed_for(int level, int difficulty);
+int blocks_for(int level);
+
+void set_message(const char *text, int ticks);
+
+// A uniformly chosen piece 1-7.
+int random_piece();

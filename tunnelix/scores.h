@@ -1,0 +1,51 @@
+// The top-ten table, its file molehisc.bin and the screen that shows it and
+// takes a new name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct ScoreEntry {
+    int32_t score;
+    uint8_t reserved[4];   // kept as read, written back with its entry
+    int8_t level;          // the level that was lost
+    uint8_t difficulty;
+    uint8_t reserved2[2];
+    char name[20];         // NUL-ended when typed; a file may hold 20 bytes without one
+};
+
+enum { SCORES_ROWS = 10, SCORES_ENTRY_SIZE = 32, SCORES_FILE_SIZE = 4 + 10 * 32,
+       SCORES_NAME_MAX = 18 };
+
+struct Scores {
+    ScoreEntry table[SCORES_ROWS];  // best first
+};
+
+extern Scores scores;
+
+// The built-in table.
+void scores_reset();
+
+// Version 1 only; entries read whole replace the built-in ones in order.
+void scores_from_bytes(const unsigned char *data, long size);
+void scores_to_bytes(unsigned char out[SCORES_FILE_SIZE]);
+
+void load_molehisc(const std::string &path = "molehisc.bin");
+int save_molehisc(const std::string &path = "molehisc.bin");
+
+// The name as shown: up to its NUL, never more than 19 characters.
+std::string score_entry_name(const ScoreEntry &e);
+
+// Where a score goes (an equal score below the ones it ties with), 10 for
+// nowhere; when it goes in, the entries below move down and the new one
+// gets an empty name.
+int score_insert(int score, int level, int difficulty);
+
+// Name entry of the new row: what a key does to the name typed so far.
+// `typed` is its length, SCORES_DONE once finished.
+enum { SCORES_DONE = 20 };
+enum NameChange { NAME_SAME, NAME_LONGER, NAME_SHORTER, NAME_FINISHED };
+NameChange name_entry_key(ScoreEntry &e, int &typed, int scancode, int ch);
+
+// The screen; score 0 only shows the table.
+void hiscore_screen();
