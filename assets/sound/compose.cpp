@@ -198,6 +198,7 @@ XmModule compose(const SongSpec& spec) {
 
     std::array<int, kPadVoices> pad_prev = {53, 57, 60};
     bool pad_on = false;
+    Chord pad_chord;  // what the pad holds; a new section only restrikes on a change
     bool lead_sounding = true;  // the song's end may still ring into its start
     for (int si = 0; si < n; ++si) {
         const Section& s = spec.sections[size_t(si)];
@@ -205,13 +206,15 @@ XmModule compose(const SongSpec& spec) {
         std::array<Chord, 8> chart = parse_chart(s.chords);
         write_melody(t, start, s, spec, lead_sounding);
 
-        // Pad: restrike at each section and at every change of chord.
+        // Pad: strike at the start of the song and at every change of chord.
         if (s.pad) {
             for (int h = 0; h < 8; ++h) {
-                bool change = h == 0 || chart[size_t(h)].tones != chart[size_t(h - 1)].tones ||
-                              chart[size_t(h)].root != chart[size_t(h - 1)].root;
+                const Chord& c = chart[size_t(h)];
+                bool change = (si == 0 && h == 0) || (h == 0 && !pad_on) || c.tones != pad_chord.tones ||
+                              c.root != pad_chord.root;
                 if (!change) continue;
-                pad_prev = voice(chart[size_t(h)], pad_prev);
+                pad_chord = c;
+                pad_prev = voice(c, pad_prev);
                 for (int v = 0; v < kPadVoices; ++v)
                     set_note(t, start + h * kHalfBar, kChPad + v, pad_prev[size_t(v)], I_PAD, spec.pad_vol);
             }

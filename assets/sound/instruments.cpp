@@ -94,7 +94,8 @@ XmInstrument inst_pluck_bass() {
 XmInstrument inst_soft_lead() {
     const int rate = 22050, period = 84;  // 262.5 Hz
     std::vector<Partial> parts;
-    for (int k = 1; k * 262.5f < 9000.0f; ++k) {
+    // Partials stop well short of Nyquist even for the highest melody notes.
+    for (int k = 1; k * 262.5f < 4500.0f; ++k) {
         float odd = (k % 2) ? 1.0f : 0.35f;
         float level = odd / float(k * k) * 2.0f;
         if (k == 1) level = 1.0f;
@@ -186,7 +187,7 @@ XmInstrument inst_pad() {
 XmInstrument inst_harp() {
     const int rate = 22050, period = 84;
     std::vector<Partial> parts;
-    for (int k = 1; k <= 24; ++k) {
+    for (int k = 1; k <= 14; ++k) {
         float level = (k == 1 ? 1.0f : 0.9f / float(k)) * std::fabs(std::sin(kPi * k * 0.18f) + 0.2f);
         parts.push_back({k, level, 0.0f, 1.1f / std::pow(float(k), 0.6f)});
     }
