@@ -275,6 +275,118 @@ TEST(XmWriter, TunedSampleSoundsAtTheWrittenPitch) {
     EXPECT_NEAR(fundamental(r.s, kRate, kRate / 4, kRate / 4 + 4096, 200, 1000), 440.0f, 3.0f);
 }
 
+// Everything the writer stores comes back out of libxmp's loader unchanged:
+// header fields, orders, every kind of cell, envelopes, tuning and the
+// 16-bit sample data itself.
+TEST(XmWriter, LibxmpReadsBackWhatWasWritten) {
+    XmModule m;
+    m.title = "round trip";
+    m.channels = 3;
+    m.speed = 5;
+    m.bpm = 97;
+    m.restart = 1;
+    XmInstrument a;
+    a.name = "looped";
+    for (int i = 0; i < 300; ++i) a.data.push_back(int16_t((i * 7919) % 60000 - 30000));
+    a.loop_start = 100;
+    a.loop_length = 150;
+    a.volume = 50;
+    a.panning = 200;
+    a.finetune = -37;
+    a.relative_note = 12;
+    a.envelope = {{0, 0}, {5, 64}, {30, 40}};
+    a.sustain_point = 2;
+    a.fadeout = 1234;
+    a.vibrato_depth = 3;
+    a.vibrato_rate = 12;
+    a.vibrato_sweep = 40;
+    XmInstrument b;
+    b.name = "one shot";
+    b.data = {0, 32767, -32768, 5, -5, 0};
+    m.instruments = {a, b};
+    XmPattern p0 = xm_pattern(8, 3), p1 = xm_pattern(5, 3);
+    p0.at(0, 0) = XmCell{49, 1, 0x10 + 40, 0, 0};
+    p0.at(1, 1) = XmCell{kXmKeyOff, 0, 0, 0, 0};
+    p0.at(2, 2) = XmCell{96, 2, 0x50, 0x08, 0x50};
+    p0.at(7, 0) = XmCell{0, 0, 0, 0x0F, 7};
+    p1.at(4, 1) = XmCell{1, 2, 0x10, 0, 0};
+    m.patterns = {p0, p1};
+    m.order = {1, 0, 1};
+    std::vector<uint8_t> bytes = xm_bytes(m);
+
+    xmp_context ctx = xmp_create_context();
+    ASSERT_EQ(xmp_load_module_from_memory(ctx, bytes.data(), long(bytes.size())), 0);
+    xmp_module_info mi;
+    xmp_get_module_info(ctx, &mi);
+    const xmp_module& x = *mi.mod;
+    EXPECT_STREQ(x.name, "round trip");
+    EXPECT_EQ(x.chn, 3);
+    EXPECT_EQ(x.spd, 5);
+    EXPECT_EQ(x.bpm, 97);
+    EXPECT_EQ(x.len, 3);
+    EXPECT_EQ(x.rst, 1);
+    EXPECT_EQ(x.xxo[0], 1);
+    EXPECT_EQ(x.xxo[1], 0);
+    EXPECT_EQ(x.xxo[2], 1);
+    ASSERT_GE(x.pat, 2);
+    EXPECT_EQ(x.xxp[0]->rows, 8);
+    EXPECT_EQ(x.xxp[1]->rows, 5);
+    auto ev = [&](int pat, int row, int ch) { return x.xxt[x.xxp[pat]->index[ch]]->event[row]; };
+    // libxmp counts notes an octave higher and volumes from 1.
+    EXPECT_EQ(ev(0, 0, 0).note, 49 + 12);
+    EXPECT_EQ(ev(0, 0, 0).ins, 1);
+    EXPECT_EQ(ev(0, 0, 0).vol, 41);
+    EXPECT_EQ(ev(0, 1, 1).note, XMP_KEY_OFF);
+    EXPECT_EQ(ev(0, 2, 2).note, 96 + 12);
+    EXPECT_EQ(ev(0, 2, 2).ins, 2);
+    EXPECT_EQ(ev(0, 2, 2).vol, 65);
+    EXPECT_EQ(ev(0, 2, 2).fxt, 0x08);
+    EXPECT_EQ(ev(0, 2, 2).fxp, 0x50);
+    EXPECT_EQ(ev(0, 7, 0).fxt, 0x0F);
+    EXPECT_EQ(ev(0, 7, 0).fxp, 7);
+    EXPECT_EQ(ev(0, 3, 0).note, 0);
+    EXPECT_EQ(ev(1, 4, 1).note, 1 + 12);
+    EXPECT_EQ(ev(1, 4, 1).vol, 1);
+
+    ASSERT_EQ(x.ins, 2);
+    ASSERT_EQ(x.smp, 2);
+    const xmp_instrument& ia = x.xxi[0];
+    EXPECT_STREQ(ia.name, "looped");
+    EXPECT_EQ(ia.rls, 2 * 1234);  // libxmp keeps fadeout and vibrato depth on finer scales
+
+    EXPECT_EQ(ia.aei.flg, XMP_ENVELOPE_ON | XMP_ENVELOPE_SUS);
+    ASSERT_EQ(ia.aei.npt, 3);
+    EXPECT_EQ(ia.aei.sus, 2);
+    const short env[] = {0, 0, 5, 64, 30, 40};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(ia.aei.data[i], env[i]) << "envelope value " << i;
+    EXPECT_EQ(ia.sub[0].vol, 50);
+    EXPECT_EQ(ia.sub[0].pan, 200);
+    EXPECT_EQ(ia.sub[0].xpo, 12);
+    EXPECT_EQ(ia.sub[0].fin, -37);
+    EXPECT_EQ(ia.sub[0].vde, 4 * 3);
+    EXPECT_EQ(ia.sub[0].vra, 12);
+    EXPECT_EQ(ia.sub[0].vsw, 40);
+    EXPECT_EQ(x.xxi[1].aei.flg & XMP_ENVELOPE_ON, 0);
+
+    for (int i = 0; i < 2; ++i) {
+        const XmInstrument& src = m.instruments[size_t(i)];
+        const xmp_sample& smp = x.xxs[x.xxi[i].sub[0].sid];
+        EXPECT_EQ(smp.len, int(src.data.size()));
+        EXPECT_TRUE(smp.flg & XMP_SAMPLE_16BIT);
+        EXPECT_EQ(bool(smp.flg & XMP_SAMPLE_LOOP), src.loop_length > 0);
+        if (src.loop_length > 0) {
+            EXPECT_EQ(smp.lps, src.loop_start);
+            EXPECT_EQ(smp.lpe, src.loop_start + src.loop_length);
+        }
+        // Past a loop's end libxmp keeps its own copy for interpolation.
+        size_t played = src.loop_length > 0 ? size_t(src.loop_start + src.loop_length) : src.data.size();
+        const int16_t* data = reinterpret_cast<const int16_t*>(smp.data);
+        for (size_t k = 0; k < played; ++k) ASSERT_EQ(data[k], src.data[k]) << "sample " << i << " at " << k;
+    }
+    xmp_release_module(ctx);
+    xmp_free_context(ctx);
+}
+
 TEST(XmWriter, RefusesModulesItCannotWriteFaithfully) {
     XmModule ok;
     ok.title = "t";
