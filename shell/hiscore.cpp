@@ -26,8 +26,12 @@ int hiscore_check_value(const char *text, int length, int divisor)
         divisor = 1;
     // Unsigned arithmetic wraps like the stored signed 32-bit sum without overflow.
     unsigned sum = 0;
-    for (int i = 0; i < length; i++)
-        sum += (unsigned)(unsigned char)text[i] * (unsigned)(i / divisor);
+    for (int i = 0; i < length; i++) {
+        unsigned char c = (unsigned char)text[i];
+        // Line ends, like every byte that reading treats as one, count 0.
+        if (c >= 32 && c <= 127)
+            sum += (unsigned)c * (unsigned)(i / divisor);
+    }
     return (int)sum;
 }
 

@@ -67,8 +67,9 @@ extern Hiscore hiscore;
 // The configuration is left as it is.
 void hiscore_reset();
 
-// The check value of `length` bytes of file text: every byte weighted by its
-// offset divided by `divisor`, summed as a signed 32-bit number.
+// The check value of `length` bytes of file text: every character weighted by
+// its offset divided by `divisor`, summed as a signed 32-bit number; line
+// ends (any byte below 32 or above 127) count 0.
 int hiscore_check_value(const char *text, int length, int divisor);
 
 // Reads a table from file text (at most HISCORE_FILE_SIZE bytes are looked

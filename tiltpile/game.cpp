@@ -14,25 +14,25 @@
 #include "tiltdata.h"
 #include "timing.h"
 
-// The check value divisor of tiltpile's table; kegway uses another, so one
-// program's table fails the check in the other.
-static const int SCORE_DIVISOR = 7;
-static const char SCORE_TABLE[] = "scores";
-
 static void play_datafile_sample(int item, int frequency)
 {
     play_sample(item_sample(item), 255, 128, frequency, 0);
 }
 
-void tiltpile_setup()
+void score_table_setup(FONT *font)
 {
-    sounds.play = play_datafile_sample;
     hiscore.config = HiscoreConfig{};
     hiscore.config.divisor = SCORE_DIVISOR;
     hiscore.config.default_name = "Tiltpile";
     hiscore.config.heading = "Plucky Tiltpile perfectionists";
     hiscore.config.level_x = 540;
-    hiscore.config.font = item_font();
+    hiscore.config.font = font;
+}
+
+void tiltpile_setup()
+{
+    sounds.play = play_datafile_sample;
+    score_table_setup(item_font());
     play_reset();
 }
 

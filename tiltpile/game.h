@@ -2,10 +2,21 @@
 // and the title screen around it.
 #pragma once
 
+#include <allegro.h>
+
 enum { TITLE_PLAY = 1, TITLE_QUIT = 5 };
 
-// Plays datafile samples for the rules and sets up the shared high-score
-// table for tiltpile; call once the datafile is loaded.
+// The check value divisor of tiltpile's table; kegway uses another, so one
+// program's table fails the check in the other.
+enum { SCORE_DIVISOR = 7 };
+#define SCORE_TABLE "scores"
+
+// The shared high-score table as tiltpile has it: scores.txt, its own
+// divisor, default name, heading and Level column, all text in `font`.
+void score_table_setup(FONT *font);
+
+// Plays datafile samples for the rules and sets up the high-score table;
+// call once the datafile is loaded.
 void tiltpile_setup();
 
 void play_game();

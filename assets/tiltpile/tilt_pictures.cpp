@@ -351,8 +351,10 @@ ShapeModel triangle()
     return {[=](float x, float y) { return edges(x, y, nullptr); },
             [=](float x, float y) {
                 Vec n;
-                edges(x, y, &n);
-                return Vec{n.x * 0.95f, n.y * 0.95f, 1};
+                float d = edges(x, y, &n);
+                // Faces steepen toward the rim, like a rounded pyramid.
+                float slope = 0.8f + 0.7f * std::fmax(0.0f, 1 + d / 9);
+                return Vec{n.x * slope, n.y * slope, 1};
             },
             0.5f};
 }

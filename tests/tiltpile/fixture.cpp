@@ -1,0 +1,68 @@
+#include "fixture.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "particles.h"
+#include "play.h"
+#include "sounds.h"
+
+std::vector<Played> played;
+
+static void record(int item, int frequency)
+{
+    played.push_back({item, frequency});
+}
+
+void Game::SetUp()
+{
+    std::srand(1);
+    played.clear();
+    sounds_reset();
+    sounds.play = record;
+    board_reset();
+    board_start_values();
+    board_fill_queue();
+    play_reset();
+    ASSERT_EQ(particles_open(), 0);
+}
+
+void Game::TearDown()
+{
+    particles_reset();
+    sounds_reset();
+}
+
+void clear_board()
+{
+    for (int r = 1; r <= 5; r++)
+        for (int c = 1; c <= 5; c++)
+            if (board.cell[r][c].colour >= 0)
+                board.cell[r][c] = Cell{EMPTY, EMPTY, 0, 0, 0};
+}
+
+void put(int row, int column, int colour, int shape)
+{
+    board.cell[row][column] = Cell{colour, shape, 0, 0, 0};
+}
+
+void put_row(int row, const std::string &cells)
+{
+    std::istringstream in(cells);
+    std::string cell;
+    for (int c = 1; c <= 5 && in >> cell; c++) {
+        if (cell == "--")
+            board.cell[row][c] = Cell{EMPTY, board.cell[row][c].shape, 0, 0, 0};
+        else
+            put(row, c, cell[0] - '0', cell[2] - '0');
+    }
+}
+
+int blocks_on_board()
+{
+    int n = 0;
+    for (auto &row : board.cell)
+        for (const Cell &c : row)
+            n += c.colour >= 0;
+    return n;
+}

@@ -1,0 +1,205 @@
+// The shared text high-score table: file format, check value, reading
+// damaged files, ranking and name entry.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "game.h"
+#include "hiscore.h"
+
+namespace {
+
+struct Table : ::testing::Test {
+    std::string dir, old_dir;
+    void SetUp() override
+    {
+        score_table_setup(nullptr);
+        hiscore_reset();
+        char tmpl[] = "/tmp/hiscore-XXXXXX";
+        ASSERT_TRUE(mkdtemp(tmpl));
+        dir = tmpl;
+        char cwd[4096];
+        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+        old_dir = cwd;
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(old_dir.c_str()), 0);
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    static void save(const std::string &text)
+    {
+        std::ofstream(SCORE_TABLE ".txt", std::ios::binary) << text;
+    }
+    static std::string saved()
+    {
+        std::ifstream f(SCORE_TABLE ".txt", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    }
+    static void set(int i, const char *name, int score, int level)
+    {
+        std::snprintf(hiscore.entry[i].name, sizeof hiscore.entry[i].name, "%s", name);
+        hiscore.entry[i].score = score;
+        hiscore.entry[i].level = level;
+    }
+};
+
+}  // namespace
+
+TEST_F(Table, DefaultTableAndItsFileText)
+{
+    for (int i = 0; i < 10; i++) {
+        EXPECT_STREQ(hiscore.entry[i].name, "Tiltpile");
+        EXPECT_EQ(hiscore.entry[i].score, 1000 - 100 * i);
+        EXPECT_EQ(hiscore.entry[i].level, 1);
+    }
+    std::string text = hiscore_text();
+    const std::string start = "version=1\r\nentry=0\r\nTiltpile\r\n1000\r\n1\r\nentry=1\r\n";
+    EXPECT_EQ(text.substr(0, start.size()), start);
+    EXPECT_EQ(text.find("levels="), std::string::npos);
+    size_t sum = text.rfind("checksum=");
+    ASSERT_NE(sum, std::string::npos);
+    EXPECT_EQ(std::stoi(text.substr(sum + 9)),
+              hiscore_check_value(text.data(), (int)sum, SCORE_DIVISOR));
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    // Every line ends in CR LF.
+    size_t lf = 0;
+    while ((lf = text.find('\n', lf + 1)) != std::string::npos)
+        EXPECT_EQ(text[lf - 1], '\r');
+}
+
+TEST_F(Table, WrittenTableReadsBackExactly)
+{
+    set(0, "A name of thirty-one characters", 123456, 12);
+    set(4, "Mr Enterkey", -5, 0);
+    set(9, " spaced ", 0, 3);
+    ASSERT_EQ(hiscore_write(SCORE_TABLE ".txt"), 0);
+    Hiscore written = hiscore;
+    hiscore_reset();
+    EXPECT_EQ(hiscore_top(SCORE_TABLE), 123456);
+    for (int i = 0; i < 10; i++) {
+        EXPECT_STREQ(hiscore.entry[i].name, written.entry[i].name);
+        EXPECT_EQ(hiscore.entry[i].score, written.entry[i].score);
+        EXPECT_EQ(hiscore.entry[i].level, written.entry[i].level);
+    }
+    // Replacing leaves no temporary file behind; an unwritable place fails.
+    EXPECT_NE(access(SCORE_TABLE ".txt.new", F_OK), 0);
+    EXPECT_EQ(hiscore_write("missing/scores.txt"), -1);
+}
+
+TEST_F(Table, CheckValueRejectsChangesAndTheOtherProgramsTables)
+{
+    std::string good = hiscore_text();
+    ASSERT_EQ(hiscore_parse(good.data(), (long)good.size()), 0);
+
+    std::string changed = good;
+    size_t at = changed.find("\r\n900\r\n");
+    changed[at + 2] = '8';  // 900 -> 800
+    EXPECT_EQ(hiscore_parse(changed.data(), (long)changed.size()), -1);
+
+    // The same table checked with another divisor (kegway's) fails.
+    hiscore.config.divisor = SCORE_DIVISOR + 2;
+    EXPECT_EQ(hiscore_parse(good.data(), (long)good.size()), -1);
+}
+
+TEST_F(Table, DamagedFilesAreSafeAndRefused)
+{
+    std::string good = hiscore_text();
+    std::string long_name = good;
+    long_name.replace(long_name.find("Tiltpile"), 8, std::string(300, 'N'));
+    std::string huge_name = good;
+    huge_name.replace(huge_name.find("Tiltpile"), 8, std::string(6000, 'N'));
+    std::string bad_version = good;
+    bad_version[8] = '2';
+    struct Case {
+        const char *name;
+        std::string text;
+        int top;  // what hiscore_top reports
+    } cases[] = {
+        {"empty", "", HISCORE_INVALID_TOP},
+        {"truncated", good.substr(0, good.size() / 2), HISCORE_INVALID_TOP},
+        {"garbage", "\x01\xff\x7f garbage\nentry=\nentry=99\n\n", HISCORE_INVALID_TOP},
+        {"no line ends at all", std::string(5000, 'x'), HISCORE_INVALID_TOP},
+        {"another version", bad_version, HISCORE_INVALID_TOP},
+        {"name line past the read limit", huge_name, HISCORE_INVALID_TOP},
+        {"oversized: a valid table then junk", good + std::string(8000, 'j'), 1000},
+        {"a bare key at the very end", good + "checksum", 1000},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        save(k.text);
+        EXPECT_EQ(hiscore_top(SCORE_TABLE), k.top);
+    }
+
+    // A long name line with a matching check value is cut to 31 characters.
+    hiscore_reset();
+    std::snprintf(hiscore.entry[0].name, sizeof hiscore.entry[0].name, "%s", "x");
+    std::string text = hiscore_text();
+    text.replace(text.find("\r\nx\r\n") + 2, 1, std::string(300, 'N'));
+    size_t sum = text.rfind("checksum=");
+    text = text.substr(0, sum) + "checksum=" +
+           std::to_string(hiscore_check_value(text.data(), (int)sum, SCORE_DIVISOR)) + "\r\n";
+    save(text);
+    EXPECT_EQ(hiscore_top(SCORE_TABLE), 1000);
+    EXPECT_EQ(std::string(hiscore.entry[0].name), std::string(31, 'N'));
+}
+
+TEST_F(Table, MissingFileGivesTheDefaultTopAndInvalidFileIsLeftAlone)
+{
+    EXPECT_EQ(hiscore_top(SCORE_TABLE), 1000);
+    // A changed digit: nothing shown, nothing saved, the file as it was.
+    std::string text = hiscore_text();
+    text[text.find("\r\n100\r\n") + 2] = '9';
+    save(text);
+    hiscore_submit(SCORE_TABLE, 5000, 3);
+    EXPECT_EQ(saved(), text);
+    EXPECT_EQ(hiscore_top(SCORE_TABLE), HISCORE_INVALID_TOP);
+}
+
+TEST_F(Table, RankingPlacesTiesBelow)
+{
+    struct Case {
+        int score, rank;
+    } cases[] = {{5000, 0}, {1000, 1}, {950, 1}, {101, 9}, {100, 10}, {0, 10}};
+    for (const Case &k : cases)
+        EXPECT_EQ(hiscore_rank(k.score), k.rank) << k.score;
+
+    hiscore_insert(1, 950, 4);
+    EXPECT_EQ(hiscore.entry[0].score, 1000);
+    EXPECT_EQ(hiscore.entry[1].score, 950);
+    EXPECT_STREQ(hiscore.entry[1].name, "");
+    EXPECT_EQ(hiscore.entry[1].level, 4);
+    EXPECT_EQ(hiscore.entry[2].score, 900);
+    EXPECT_EQ(hiscore.entry[9].score, 200) << "100 dropped out";
+}
+
+TEST_F(Table, NameEntryKeys)
+{
+    HiscoreEntry e{};
+    EXPECT_EQ(hiscore_name_key(e, KEY_ENTER, 13), NAME_ENTERED);
+    EXPECT_STREQ(e.name, "Mr Enterkey");
+
+    e = HiscoreEntry{};
+    EXPECT_EQ(hiscore_name_key(e, KEY_BACKSPACE, 8), NAME_IGNORED);
+    EXPECT_EQ(hiscore_name_key(e, KEY_A, 'A'), NAME_CHANGED);
+    EXPECT_EQ(hiscore_name_key(e, KEY_SPACE, ' '), NAME_CHANGED);
+    EXPECT_EQ(hiscore_name_key(e, KEY_UP, 0), NAME_IGNORED);
+    EXPECT_EQ(hiscore_name_key(e, KEY_B, 2), NAME_IGNORED) << "control characters";
+    EXPECT_EQ(hiscore_name_key(e, KEY_TILDE, '~'), NAME_CHANGED);
+    EXPECT_STREQ(e.name, "A ~");
+    EXPECT_EQ(hiscore_name_key(e, KEY_BACKSPACE, 8), NAME_CHANGED);
+    EXPECT_STREQ(e.name, "A ");
+    EXPECT_EQ(hiscore_name_key(e, KEY_ENTER_PAD, 13), NAME_ENTERED);
+    EXPECT_STREQ(e.name, "A ");
+
+    // 28 characters fill the name; no more are taken.
+    e = HiscoreEntry{};
+    for (int i = 0; i < 28; i++)
+        EXPECT_EQ(hiscore_name_key(e, KEY_Z, 'z'), NAME_CHANGED);
+    EXPECT_EQ(hiscore_name_key(e, KEY_Z, 'z'), NAME_IGNORED);
+    EXPECT_EQ(std::string(e.name), std::string(28, 'z'));
+}
