@@ -129,11 +129,15 @@ struct Voice {
     float g1, g2, g3;
 };
 
+void voice_formants(Voice& v, float F1, float F2, float F3) {
+    biquad_retune(v.f1, biquad_bandpass(R, F1, 6.0f));
+    biquad_retune(v.f2, biquad_bandpass(R, F2, 9.0f));
+    biquad_retune(v.f3, biquad_bandpass(R, F3, 14.0f));
+}
+
 Voice make_voice(float F1, float F2, float F3) {
     Voice v;
-    v.f1 = biquad_bandpass(R, F1, 6.0f);
-    v.f2 = biquad_bandpass(R, F2, 9.0f);
-    v.f3 = biquad_bandpass(R, F3, 14.0f);
+    voice_formants(v, F1, F2, F3);
     v.g1 = 1.0f; v.g2 = 0.55f; v.g3 = 0.25f;
     return v;
 }
@@ -156,13 +160,18 @@ Wave cheer() {
         float start = 0.02f + 0.25f * rng.uniform();
         float len = 0.9f + 0.9f * rng.uniform();
         float vib = 4.5f + 2 * rng.uniform();
-        float F1 = 650 + 150 * rng.uniform(), F2 = 1600 + 500 * rng.uniform();
-        Voice v = make_voice(F1, F2, 2700 + 300 * rng.uniform());
+        float F1 = 650 + 150 * rng.uniform(), F2 = 1500 + 400 * rng.uniform();
+        float F3 = 2700 + 300 * rng.uniform();
+        float glide = 0.12f + 0.15f * rng.uniform();
+        Voice v = make_voice(320, 2200, F3);
         float level = 0.6f + 0.4f * rng.uniform();
         for (size_t i = size_t(start * R); i < mix.size(); ++i) {
             float t = i / R - start;
             if (t > len) break;
             float x = t / len;
+            // "Yeah": the vowel opens from "ee" to "a" at the start of the shout.
+            float open = std::min(1.0f, t / glide);
+            voice_formants(v, 320 + (F1 - 320) * open, 2200 + (F2 - 2200) * open, F3);
             float arc = 1.0f + 0.25f * std::sin(kPi * std::min(1.0f, x * 1.6f)) - 0.15f * x;
             float f0 = base * arc * (1 + 0.012f * std::sin(2 * kPi * vib * t));
             float env = std::min(1.0f, t / 0.06f) * std::pow(1 - x, 0.7f);
@@ -179,7 +188,7 @@ Wave cheer() {
             float glide = f * (1 + 0.18f * std::min(1.0f, t / 0.15f) - 0.1f * t);
             ph += glide / R;
             float env = std::min(1.0f, t / 0.03f) * std::min(1.0f, (len - t) / 0.1f);
-            mix[i] += 0.35f * sine(ph) * env;
+            mix[i] += 0.2f * sine(ph) * env;
         }
     }
     // Murmur of the rest of the crowd.
