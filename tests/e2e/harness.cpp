@@ -46,6 +46,8 @@ int ignore_x_error(Display *, XErrorEvent *)
 }
 
 // Starts Xvfb on a free display number, which it reports through a pipe.
+// The screen is exactly the game's size, so full-screen and windowed
+// programs alike show their picture at (0, 0).
 bool start_xvfb(Session &s)
 {
     int fds[2];
@@ -58,7 +60,7 @@ bool start_xvfb(Session &s)
         dup2(devnull, 1);
         dup2(devnull, 2);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
                "-nolisten", "tcp", (char *)nullptr);
         _exit(127);
     }

@@ -39,23 +39,34 @@ TEST_F(Started, EachProgramEndsOnItsMissingDataPath)
     }
 }
 
+// kegway has no screen of its own yet and closes as soon as its data is
+// loaded, so the window is watched on the two programs that stay up.
 TEST_F(Started, WindowedSwitchOpensTitledWindow)
 {
-    const char *titles[][2] = {
-        {"kegway", "Kegway V1.05"}, {"tiltpile", "Tiltpile V1.0"}, {"tunnelix", "Tunnelix V1.05"}};
+    const char *titles[][2] = {{"tiltpile", "Tiltpile V1.0"}, {"tunnelix", "Tunnelix V1.05"}};
     for (auto &t : titles) {
         SCOPED_TRACE(t[0]);
         ASSERT_TRUE(session_open(s));
-        // A program with its data stays up; one without closes soon after
-        // its window appears, so look for the window while it starts.
         ASSERT_TRUE(launch(s, t[0], {"-fliptype4"}));
         WindowInfo w;
-        bool seen = wait_window(s, t[1], 20000, &w);
-        if (!seen && !running(s))
-            GTEST_SKIP() << t[0] << " ended before its window was seen";
-        ASSERT_TRUE(seen);
+        ASSERT_TRUE(wait_window(s, t[1], 20000, &w)) << program_output(s);
         EXPECT_EQ(w.w, 640);
         EXPECT_EQ(w.h, 480);
+        session_close(s);
+    }
+}
+
+TEST_F(Started, EveryPresentationModeShowsThePicture)
+{
+    for (const char *mode : {"", "-fliptype3", "-fliptype4"}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(session_open(s));
+        std::vector<std::string> args;
+        if (*mode)
+            args.push_back(mode);
+        ASSERT_TRUE(launch(s, "tiltpile", args));
+        EXPECT_TRUE(wait_picture(s, 20000)) << program_output(s);
+        EXPECT_TRUE(running(s));
         session_close(s);
     }
 }
