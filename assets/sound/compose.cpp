@@ -15,7 +15,7 @@ namespace {
 constexpr int kRows = 64;      // rows per section (four bars)
 constexpr int kHalfBar = 8;
 
-enum { I_LEAD = 1, I_BASS, I_PAD, I_ARP, I_KICK, I_SNARE, I_HAT, I_OPEN_HAT };
+enum { I_LEAD = 1, I_BASS, I_PAD, I_ARP, I_KICK, I_SNARE, I_HAT, I_OPEN_HAT, I_CRASH };
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
 
@@ -136,7 +136,7 @@ void write_melody(Timeline& t, int start, const Section& s, const SongSpec& spec
             if (sounding) key_off(t, start + r, kChMelody);
             sounding = false;
         } else if (name != "-") {
-            set_note(t, start + r, kChMelody, parse_note(name) + s.transpose, I_LEAD,
+            set_note(t, start + r, kChMelody, parse_note(name), I_LEAD,
                      accent(r, spec.lead_vol));
             sounding = true;
         }
@@ -205,6 +205,15 @@ XmModule compose(const SongSpec& spec) {
         const int start = si * kRows;
         std::array<Chord, 8> chart = parse_chart(s.chords);
         write_melody(t, start, s, spec, lead_sounding);
+        if (s.doubling) {
+            // Let the doubling ring through the melody's rests.
+            for (int r = 0; r < kRows; ++r) {
+                const XmCell& m = t.at(start + r, kChMelody);
+                if (m.note >= 1 && m.note <= 96)
+                    set_note(t, start + r, kChDouble, m.note + s.doubling, I_ARP, accent(r, spec.double_vol));
+            }
+        }
+        if (s.crash) set_note(t, start, kChCrash, 49, I_CRASH, spec.crash_vol);
 
         // Pad: strike at the start of the song and at every change of chord.
         if (s.pad) {
@@ -308,7 +317,7 @@ XmModule compose(const SongSpec& spec) {
     m.speed = 6;
     m.bpm = spec.bpm;
     m.instruments = {spec.lead(), inst_pluck_bass(), inst_pad(), spec.arp(),
-                     inst_kick(), spec.snare(), spec.hat(), inst_open_hat()};
+                     inst_kick(), spec.snare(), spec.hat(), inst_open_hat(), inst_crash()};
     // Cut the timeline into patterns, storing repeated ones once.
     for (int si = 0; si < n; ++si) {
         XmPattern p = xm_pattern(kRows, kSongChannels);

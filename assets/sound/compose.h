@@ -21,7 +21,8 @@ struct Section {
     int arp = -1;         // index of the song's arpeggio style, -1 for none
     bool pad = true;
     int fill = -1;        // drum style for the last bar, -1 for none
-    int transpose = 0;    // melody shift in semitones
+    bool crash = false;   // cymbal on the first beat
+    int doubling = 0;     // if not 0: the arpeggio instrument doubles the melody this many semitones away
 };
 
 struct SongSpec {
@@ -34,7 +35,7 @@ struct SongSpec {
     XmInstrument (*hat)();
     // Volumes 0..64 for each part.
     int lead_vol = 48, echo_vol = 18, bass_vol = 52, pad_vol = 26, arp_vol = 30;
-    int kick_vol = 56, snare_vol = 44, hat_vol = 26;
+    int kick_vol = 56, snare_vol = 44, hat_vol = 26, crash_vol = 36, double_vol = 22;
     int echo_delay = 3;   // rows
     std::vector<const char*> bass_styles;  // 16 steps: R root, r soft root, 5, O octave,
                                            // 3 third, 7 seventh, A approach, x release

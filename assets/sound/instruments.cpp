@@ -282,3 +282,20 @@ XmInstrument inst_shaker() {
     }
     return one_shot("shaker", w, 0.8f);
 }
+
+XmInstrument inst_crash() {
+    const int rate = 22050;
+    Wave w = make_wave(rate, 1.8f);
+    Rng rng(0xC4A5);
+    Biquad hp = biquad_highpass(float(rate), 3500, 0.6f);
+    static const float partials[] = {3170, 3930, 4610, 5370, 6220, 7480};
+    for (size_t i = 0; i < w.s.size(); ++i) {
+        float t = float(i) / rate;
+        float ring = 0;
+        for (float f : partials) ring += std::sin(2 * kPi * f * t);
+        float v = hp.run(rng.bipolar() + 0.08f * ring);
+        // A bright splash that settles into a long shimmer.
+        w.s[i] = v * (0.6f * std::exp(-t / 0.08f) + 0.4f * std::exp(-t / 0.55f)) * std::min(1.0f, t / 0.001f);
+    }
+    return one_shot("crash", w, 0.8f);
+}

@@ -14,3 +14,4 @@ XmInstrument inst_rim();          // soft rim click for calm pieces
 XmInstrument inst_hat();          // closed hi-hat
 XmInstrument inst_open_hat();
 XmInstrument inst_shaker();
+XmInstrument inst_crash();

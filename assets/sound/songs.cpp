@@ -33,13 +33,13 @@ XmModule song_kegway_title() {
     const char* turn = "G5:4 E5:4 C5:4 E5:4  F#5:4 A5:4 D6:8 "
                        "E6:4 D6:2 C6:2 B5:4 G5:4  A5:4 F#5:2 E5:2 D5:4 r:4";
     s.sections = {
-        {"G . Em . C . D .", a1, 0, 0, 0, true, -1, 0},
-        {"G . Em . C D G .", a2, 0, 0, 0, true, 2, 0},
-        {"C . D . Bm . Em .", b1, 1, 1, 1, true, -1, 0},
-        {"Am . D . G/B C D7 .", b2, 1, 1, 1, true, 2, 0},
-        {"G . Em . C . D .", a1, 0, 1, 1, true, -1, 0},
-        {"G . Em . C D G .", a2, 0, 1, 0, true, -1, 0},
-        {"C . D . C . D7 .", turn, 1, 1, 1, true, 2, 0},
+        {"G . Em . C . D .", a1, 0, 0, 0, true, -1, true, 0},
+        {"G . Em . C D G .", a2, 0, 0, 0, true, 2, false, 0},
+        {"C . D . Bm . Em .", b1, 1, 1, 1, true, -1, true, 0},
+        {"Am . D . G/B C D7 .", b2, 1, 1, 1, true, 2, false, 0},
+        {"G . Em . C . D .", a1, 0, 1, 1, true, -1, true, 12},
+        {"G . Em . C D G .", a2, 0, 1, 0, true, -1, false, 12},
+        {"C . D . C . D7 .", turn, 1, 1, 1, true, 2, false, 0},
     };
     return compose(s);
 }
@@ -72,15 +72,15 @@ XmModule song_kegway_game() {
     const char* brk = "r:16 E5:8 C5:8 D5:12 r:4 C5:8 r:8";
     const char* tag = "F5:4 D5:4 A4:8  G4:4 Bb4:4 E5:8  C5:12 r:4  r:16";
     s.sections = {
-        {"Fmaj7 . Dm7 . Gm7 . C7 .", "", 0, 0, 0, true, -1, 0},
-        {"Fmaj7 . Em7 A7 Dm7 . Cm7 F7", a1, 0, 0, 0, true, -1, 0},
-        {"Bbmaj7 . Bbm6 . Am7 D7 Gm7 C7", a2, 1, 0, 0, true, 2, 0},
-        {"Dm7 . Dm7 . Gm7 . C7 .", b1, 1, 0, 1, true, -1, 0},
-        {"Am7 . Dm7 . Bbmaj7 . C7sus4 C7", b2, 1, 0, 1, true, 2, 0},
-        {"Bbmaj7 . Am7 . Gm7 . C7sus4 .", brk, 0, 1, 1, true, -1, 0},
-        {"Fmaj7 . Em7 A7 Dm7 . Cm7 F7", a1, 0, 0, 1, true, -1, 0},
-        {"Bbmaj7 . Bbm6 . Am7 D7 Gm7 C7", a2, 1, 0, 1, true, 2, 0},
-        {"Bbmaj7 . C7 . Am7 . Gm7 C7", tag, 0, 0, 0, true, -1, 0},
+        {"Fmaj7 . Dm7 . Gm7 . C7 .", "", 0, 0, 0, true, -1, false, 0},
+        {"Fmaj7 . Em7 A7 Dm7 . Cm7 F7", a1, 0, 0, 0, true, -1, false, 0},
+        {"Bbmaj7 . Bbm6 . Am7 D7 Gm7 C7", a2, 1, 0, 0, true, 2, false, 0},
+        {"Dm7 . Dm7 . Gm7 . C7 .", b1, 1, 0, 1, true, -1, false, 0},
+        {"Am7 . Dm7 . Bbmaj7 . C7sus4 C7", b2, 1, 0, 1, true, 2, false, 0},
+        {"Bbmaj7 . Am7 . Gm7 . C7sus4 .", brk, 0, 1, 1, true, -1, false, 0},
+        {"Fmaj7 . Em7 A7 Dm7 . Cm7 F7", a1, 0, 0, 1, true, -1, false, -12},
+        {"Bbmaj7 . Bbm6 . Am7 D7 Gm7 C7", a2, 1, 0, 1, true, 2, false, -12},
+        {"Bbmaj7 . C7 . Am7 . Gm7 C7", tag, 0, 0, 0, true, -1, false, 0},
     };
     return compose(s);
 }
@@ -112,12 +112,12 @@ XmModule song_kegway_scores() {
     const char* a3 = "G5:4 E5:4 C5:4 E5:4  A5:4 C6:4 E6:8 "
                      "D6:4 C6:4 A5:4 F5:4  G5:4 B5:4 D6:4 r:4";
     s.sections = {
-        {"C . Am . F . G .", a1, 0, 0, 0, true, -1, 0},
-        {"C . Am . Dm7 G7 C .", a2, 0, 0, 0, true, 2, 0},
-        {"F . G . Em . Am .", b1, 1, 1, 1, true, -1, 0},
-        {"Dm7 . G . C/E F G7 .", b2, 1, 1, 1, true, 2, 0},
-        {"C . Am . F . G .", a1, 0, 1, 1, true, -1, 0},
-        {"C . Am . F . G .", a3, 1, 1, 0, true, 2, 0},
+        {"C . Am . F . G .", a1, 0, 0, 0, true, -1, true, 0},
+        {"C . Am . Dm7 G7 C .", a2, 0, 0, 0, true, 2, false, 0},
+        {"F . G . Em . Am .", b1, 1, 1, 1, true, -1, true, 0},
+        {"Dm7 . G . C/E F G7 .", b2, 1, 1, 1, true, 2, false, 0},
+        {"C . Am . F . G .", a1, 0, 1, 1, true, -1, true, 12},
+        {"C . Am . F . G .", a3, 1, 1, 0, true, 2, false, 12},
     };
     return compose(s);
 }
@@ -148,14 +148,14 @@ XmModule song_tunnelix_title() {
     const char* b2 = "F5:4 A5:4 D6:6 C6:2  B5:4 G#5:4 E5:6 D6:2 "
                      "C6:4 A5:4 E5:4 A5:4  G#5:4 B5:4 E6:4 r:4";
     s.sections = {
-        {"Am . F . C . G .", a1, 0, 0, 0, true, -1, 0},
-        {"Am . F . Dm E7 Am .", a2, 0, 0, 0, true, 2, 0},
-        {"F . G . Em . Am .", b1, 1, 1, 1, true, -1, 0},
-        {"Dm . E7 . Am . E7 .", b2, 1, 1, 1, true, 2, 0},
-        {"Am . F . C . G .", a1, 0, 1, 1, true, -1, 0},
-        {"Am . F . Dm E7 Am .", a2, 0, 1, 0, true, -1, 0},
-        {"F . G . Em . Am .", b1, 1, 1, 0, true, -1, 0},
-        {"Dm . E7 . Am . E7 .", b2, 1, 1, 1, true, 2, 0},
+        {"Am . F . C . G .", a1, 0, 0, 0, true, -1, true, 0},
+        {"Am . F . Dm E7 Am .", a2, 0, 0, 0, true, 2, false, 0},
+        {"F . G . Em . Am .", b1, 1, 1, 1, true, -1, true, 0},
+        {"Dm . E7 . Am . E7 .", b2, 1, 1, 1, true, 2, false, 0},
+        {"Am . F . C . G .", a1, 0, 1, 1, true, -1, true, -12},
+        {"Am . F . Dm E7 Am .", a2, 0, 1, 0, true, -1, false, -12},
+        {"F . G . Em . Am .", b1, 1, 1, 0, true, -1, true, 0},
+        {"Dm . E7 . Am . E7 .", b2, 1, 1, 1, true, 2, false, 0},
     };
     return compose(s);
 }
@@ -187,15 +187,15 @@ XmModule song_tunnelix_game() {
     const char* brk = "D5:16 F5:8 A5:8 Bb5:12 r:4 A5:8 r:8";
     const char* tag = "r:8 A4:4 C5:4  E5:8 G5:8  E5:4 C5:4 A4:8  C#5:4 E5:4 G5:4 r:4";
     s.sections = {
-        {"Dm7 . G . Dm7 . G .", "", 0, 0, 0, true, -1, 0},
-        {"Dm7 . G . Dm7 . G .", a1, 0, 0, 0, true, -1, 0},
-        {"Bbmaj7 . C . Dm7 . Am7 .", a2, 0, 0, 0, true, 2, 0},
-        {"Bbmaj7 . Am7 . Gm7 . Am7 .", b1, 1, 0, 1, true, -1, 0},
-        {"Bbmaj7 . C . Dm7 . A7 .", b2, 1, 0, 1, true, 2, 0},
-        {"Dm7 . Bbmaj7 . Gm7 . A7 .", brk, 0, 1, 0, true, -1, 0},
-        {"Dm7 . G . Dm7 . G .", a1, 0, 0, 1, true, -1, 0},
-        {"Bbmaj7 . C . Dm7 . Am7 .", a2, 0, 0, 1, true, 2, 0},
-        {"Bbmaj7 . C . Am7 . A7 .", tag, 1, 0, 0, true, -1, 0},
+        {"Dm7 . G . Dm7 . G .", "", 0, 0, 0, true, -1, false, 0},
+        {"Dm7 . G . Dm7 . G .", a1, 0, 0, 0, true, -1, false, 0},
+        {"Bbmaj7 . C . Dm7 . Am7 .", a2, 0, 0, 0, true, 2, false, 0},
+        {"Bbmaj7 . Am7 . Gm7 . Am7 .", b1, 1, 0, 1, true, -1, false, 0},
+        {"Bbmaj7 . C . Dm7 . A7 .", b2, 1, 0, 1, true, 2, false, 0},
+        {"Dm7 . Bbmaj7 . Gm7 . A7 .", brk, 0, 1, 0, true, -1, false, 0},
+        {"Dm7 . G . Dm7 . G .", a1, 0, 0, 1, true, -1, false, -12},
+        {"Bbmaj7 . C . Dm7 . Am7 .", a2, 0, 0, 1, true, 2, false, -12},
+        {"Bbmaj7 . C . Am7 . A7 .", tag, 1, 0, 0, true, -1, false, 0},
     };
     return compose(s);
 }
