@@ -131,6 +131,24 @@ TEST_F(Tiltpile, TitleGameZapGravityTableNameAndQuit)
     EXPECT_STREQ(hiscore.entry[0].name, "Tester");
     EXPECT_STREQ(hiscore.entry[1].name, "Low 0");
 
+    // The next game shows the new best score and, after it, the table with
+    // the name; its equal score goes below, and Enter alone names it.
+    click(s, 600, 440);
+    ASSERT_TRUE(area_changes(s, title, 0, 0, 152, 100, 200));
+    key_tap(s, XK_Escape);
+    ASSERT_TRUE(wait_until([&] { return screenshot(s).at(5, 470) == 0; }, 5000));
+    key_tap(s, XK_Return);
+    wait_until([] { return false; }, 500);
+    keep(screenshot(s), "tiltpile_table_again.png");
+    key_tap(s, XK_Return);
+    EXPECT_TRUE(wait_until([&] { return screenshot(s).differing(title, 0, 0, 640, 480) == 0; },
+                           5000));
+    saved = read_file(s.dir + "/scores.txt");
+    EXPECT_EQ(hiscore_parse(saved.data(), (long)saved.size()), 0) << saved;
+    EXPECT_STREQ(hiscore.entry[0].name, "Tester");
+    EXPECT_STREQ(hiscore.entry[1].name, "Mr Enterkey");
+    EXPECT_STREQ(hiscore.entry[2].name, "Low 0");
+
     key_tap(s, XK_Escape);
     int code = -1;
     ASSERT_TRUE(wait_exit(s, 10000, &code));
