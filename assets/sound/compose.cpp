@@ -123,7 +123,7 @@ void key_off(Timeline& t, int row, int ch) {
 
 int accent(int row, int v) { return row % 4 == 0 ? v : v * 7 / 8; }
 
-void write_melody(Timeline& t, int start, const Section& s, const SongSpec& spec, bool& sounding) {
+void write_melody(Timeline& t, int start, const Section& s, const SongScore& song, bool& sounding) {
     int r = 0;
     for (const std::string& tok : words(s.melody)) {
         size_t colon = tok.find(':');
@@ -137,7 +137,7 @@ void write_melody(Timeline& t, int start, const Section& s, const SongSpec& spec
             sounding = false;
         } else if (name != "-") {
             set_note(t, start + r, kChMelody, parse_note(name), I_LEAD,
-                     accent(r, spec.lead_vol));
+                     accent(r, song.lead_vol));
             sounding = true;
         }
         r += len;
@@ -191,8 +191,8 @@ void check_steps(const char* steps, const char* what) {
 
 }  // namespace
 
-XmModule compose(const SongSpec& spec) {
-    const int n = int(spec.sections.size());
+XmModule compose(const SongScore& song) {
+    const int n = int(song.sections.size());
     if (n == 0) fail("song without sections");
     Timeline t{n * kRows, std::vector<XmCell>(size_t(n * kRows * kSongChannels))};
 
@@ -201,19 +201,19 @@ XmModule compose(const SongSpec& spec) {
     Chord pad_chord;  // what the pad holds; a new section only restrikes on a change
     bool lead_sounding = true;  // the song's end may still ring into its start
     for (int si = 0; si < n; ++si) {
-        const Section& s = spec.sections[size_t(si)];
+        const Section& s = song.sections[size_t(si)];
         const int start = si * kRows;
         std::array<Chord, 8> chart = parse_chart(s.chords);
-        write_melody(t, start, s, spec, lead_sounding);
+        write_melody(t, start, s, song, lead_sounding);
         if (s.doubling) {
             // Let the doubling ring through the melody's rests.
             for (int r = 0; r < kRows; ++r) {
                 const XmCell& m = t.at(start + r, kChMelody);
                 if (m.note >= 1 && m.note <= 96)
-                    set_note(t, start + r, kChDouble, m.note + s.doubling, I_ARP, accent(r, spec.double_vol));
+                    set_note(t, start + r, kChDouble, m.note + s.doubling, I_ARP, accent(r, song.double_vol));
             }
         }
-        if (s.crash) set_note(t, start, kChCrash, 49, I_CRASH, spec.crash_vol);
+        if (s.crash) set_note(t, start, kChCrash, 49, I_CRASH, song.crash_vol);
 
         // Pad: strike at the start of the song and at every change of chord.
         if (s.pad) {
@@ -225,7 +225,7 @@ XmModule compose(const SongSpec& spec) {
                 pad_chord = c;
                 pad_prev = voice(c, pad_prev);
                 for (int v = 0; v < kPadVoices; ++v)
-                    set_note(t, start + h * kHalfBar, kChPad + v, pad_prev[size_t(v)], I_PAD, spec.pad_vol);
+                    set_note(t, start + h * kHalfBar, kChPad + v, pad_prev[size_t(v)], I_PAD, song.pad_vol);
             }
         } else if (pad_on) {
             for (int v = 0; v < kPadVoices; ++v) key_off(t, start, kChPad + v);
@@ -236,11 +236,11 @@ XmModule compose(const SongSpec& spec) {
             const int row = start + r, step = r % 16, half = r / kHalfBar;
             const Chord& c = chart[size_t(half)];
             if (s.bass >= 0) {
-                const char* style = spec.bass_styles.at(size_t(s.bass));
+                const char* style = song.bass_styles.at(size_t(s.bass));
                 check_steps(style, "bass style");
                 char ch = style[step];
                 int root = place(c.bass, 20);  // G-1 .. F#2
-                int note = 0, level = spec.bass_vol;
+                int note = 0, level = song.bass_vol;
                 switch (ch) {
                     case 'R': note = root; break;
                     case 'r': note = root; level = level * 2 / 3; break;
@@ -262,28 +262,28 @@ XmModule compose(const SongSpec& spec) {
                 if (note) set_note(t, row, kChBass, note, I_BASS, level);
             }
             if (s.arp >= 0) {
-                const char* style = spec.arp_styles.at(size_t(s.arp));
+                const char* style = song.arp_styles.at(size_t(s.arp));
                 check_steps(style, "arpeggio style");
                 char ch = style[step];
                 if (ch >= '0' && ch <= '9') {
                     std::vector<int> tones = arp_tones(c);
                     int i = ch - '0';
                     int note = tones[size_t(i) % tones.size()] + 12 * (i / int(tones.size()));
-                    set_note(t, row, kChArp, note, I_ARP, accent(r, spec.arp_vol));
+                    set_note(t, row, kChArp, note, I_ARP, accent(r, song.arp_vol));
                 } else if (ch != '.') {
                     fail("bad arpeggio step");
                 }
             }
             int ds = (s.fill >= 0 && r >= 48) ? s.fill : s.drums;
             if (ds >= 0) {
-                const DrumStyle& d = spec.drum_styles.at(size_t(ds));
+                const DrumStyle& d = song.drum_styles.at(size_t(ds));
                 check_steps(d.kick, "kick");
                 check_steps(d.snare, "snare");
                 check_steps(d.hat, "hat");
-                if (int v = drum_level(d.kick[step], spec.kick_vol)) set_note(t, row, kChKick, 49, I_KICK, v);
-                if (int v = drum_level(d.snare[step], spec.snare_vol)) set_note(t, row, kChSnare, 49, I_SNARE, v);
+                if (int v = drum_level(d.kick[step], song.kick_vol)) set_note(t, row, kChKick, 49, I_KICK, v);
+                if (int v = drum_level(d.snare[step], song.snare_vol)) set_note(t, row, kChSnare, 49, I_SNARE, v);
                 char h = d.hat[step];
-                if (int v = drum_level(h, spec.hat_vol))
+                if (int v = drum_level(h, song.hat_vol))
                     set_note(t, row, kChHat, 49, h == 'O' ? I_OPEN_HAT : I_HAT, v);
             }
         }
@@ -294,16 +294,16 @@ XmModule compose(const SongSpec& spec) {
     for (int row = 0; row < t.rows; ++row) {
         const XmCell& m = t.at(row, kChMelody);
         if (!m.note) continue;
-        XmCell& e = t.at(row + spec.echo_delay, kChEcho);
+        XmCell& e = t.at(row + song.echo_delay, kChEcho);
         e = m;
         if (m.note != kXmKeyOff) {
-            e.vol = vol((m.vol - 0x10) * spec.echo_vol / std::max(1, spec.lead_vol));
+            e.vol = vol((m.vol - 0x10) * song.echo_vol / std::max(1, song.lead_vol));
             e.fx = 0x08;  // set panning
             e.param = 0x50;
         }
     }
     // Swing: alternate long and short rows through the speed command.
-    if (spec.swing) {
+    if (song.swing) {
         for (int row = 0; row < t.rows; ++row) {
             XmCell& c = t.at(row, kChHat);
             c.fx = 0x0F;
@@ -312,12 +312,12 @@ XmModule compose(const SongSpec& spec) {
     }
 
     XmModule m;
-    m.title = spec.title;
+    m.title = song.title;
     m.channels = kSongChannels;
     m.speed = 6;
-    m.bpm = spec.bpm;
-    m.instruments = {spec.lead(), inst_pluck_bass(), inst_pad(), spec.arp(),
-                     inst_kick(), spec.snare(), spec.hat(), inst_open_hat(), inst_crash()};
+    m.bpm = song.bpm;
+    m.instruments = {song.lead(), inst_pluck_bass(), inst_pad(), song.arp(),
+                     inst_kick(), song.snare(), song.hat(), inst_open_hat(), inst_crash()};
     // Cut the timeline into patterns, storing repeated ones once.
     for (int si = 0; si < n; ++si) {
         XmPattern p = xm_pattern(kRows, kSongChannels);

@@ -25,7 +25,7 @@ struct Section {
     int doubling = 0;     // if not 0: the arpeggio instrument doubles the melody this many semitones away
 };
 
-struct SongSpec {
+struct SongScore {
     const char* title;
     int bpm = 120;
     bool swing = false;   // long-short sixteenths (speeds 7 and 5)
@@ -44,4 +44,4 @@ struct SongSpec {
     std::vector<Section> sections;
 };
 
-XmModule compose(const SongSpec& spec);
+XmModule compose(const SongScore& song);

@@ -7,7 +7,7 @@
 // chord charts give one chord per half bar.
 
 XmModule song_kegway_title() {
-    SongSpec s;
+    SongScore s;
     s.title = "Rolling Out";
     s.bpm = 116;
     s.lead = inst_soft_lead;
@@ -45,7 +45,7 @@ XmModule song_kegway_title() {
 }
 
 XmModule song_kegway_game() {
-    SongSpec s;
+    SongScore s;
     s.title = "Cellar Lounge";
     s.bpm = 92;
     s.lead = inst_epiano;
@@ -86,7 +86,7 @@ XmModule song_kegway_game() {
 }
 
 XmModule song_kegway_scores() {
-    SongSpec s;
+    SongScore s;
     s.title = "Round of Cheers";
     s.bpm = 104;
     s.lead = inst_epiano;
@@ -123,7 +123,7 @@ XmModule song_kegway_scores() {
 }
 
 XmModule song_tunnelix_title() {
-    SongSpec s;
+    SongScore s;
     s.title = "Underground Bounce";
     s.bpm = 124;
     s.swing = true;
@@ -161,7 +161,7 @@ XmModule song_tunnelix_title() {
 }
 
 XmModule song_tunnelix_game() {
-    SongSpec s;
+    SongScore s;
     s.title = "Soft Soil";
     s.bpm = 96;
     s.lead = inst_soft_lead;
