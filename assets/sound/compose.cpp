@@ -204,6 +204,8 @@ XmModule compose(const SongScore& song) {
         const Section& s = song.sections[size_t(si)];
         const int start = si * kRows;
         std::array<Chord, 8> chart = parse_chart(s.chords);
+        // The chord after this section (the song wraps) for approach notes.
+        const Chord after = parse_chart(song.sections[size_t((si + 1) % n)].chords)[0];
         write_melody(t, start, s, song, lead_sounding);
         if (s.doubling) {
             // Let the doubling ring through the melody's rests.
@@ -249,7 +251,7 @@ XmModule compose(const SongScore& song) {
                     case '3': note = place((c.root + c.third) % 12, root); level = level * 7 / 8; break;
                     case '7': note = place((c.root + c.seventh) % 12, root); level = level * 7 / 8; break;
                     case 'A': {
-                        const Chord& next = half < 7 ? chart[size_t(half + 1)] : chart[size_t(half)];
+                        const Chord& next = half < 7 ? chart[size_t(half + 1)] : after;
                         note = place(next.bass, 20) - 1;
                         if (note < 20) note += 12;
                         level = level * 3 / 4;
