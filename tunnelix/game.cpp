@@ -392,5 +392,5 @@ void run_game()
     destroy_game_pictures();
     music_stop();
     if (set_up && rules.game_end == GAME_LOST)
-        hiscore_screen();
+        hiscore_screen(true);
 }

@@ -68,7 +68,7 @@ int main(int argc, char **argv)
             fade_out();
             clear_pages();
             rules.score = 0;
-            hiscore_screen();
+            hiscore_screen(false);
             break;
         case MENU_EXIT:
             running = false;

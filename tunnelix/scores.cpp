@@ -185,10 +185,10 @@ static void draw_table(BITMAP *page, int pos, int score)
 }
 
 // Both pages hold the table, so presenting either shows it.
-static void draw_hiscores(int pos)
+static void draw_hiscores(int pos, int score)
 {
     for (int i = 0; i < 2; i++) {
-        draw_table(pages.draw_page, pos, rules.score);
+        draw_table(pages.draw_page, pos, score);
         present_frame();
     }
 }
@@ -222,15 +222,17 @@ static bool leave_pressed()
     return key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER] || (mouse_b & 1);
 }
 
-void hiscore_screen()
+void hiscore_screen(bool game_over)
 {
     while (key[KEY_ESC])
         idle_rest();
     clear_keybuf();
 
     hiscore_palette(frame.game_palette);
-    int pos = score_insert(rules.score, rules.level, rules.difficulty);
-    draw_hiscores(pos);
+    // Only a finished game goes into the table; looking at it changes nothing.
+    const int score = game_over ? rules.score : 0;
+    int pos = game_over ? score_insert(score, rules.level, rules.difficulty) : SCORES_ROWS;
+    draw_hiscores(pos, score);
     fade_in();
     clear_keybuf();
 
@@ -255,7 +257,7 @@ void hiscore_screen()
             }
         }
         if (res.display_switched) {
-            draw_hiscores(pos);
+            draw_hiscores(pos, score);
             res.display_switched = 0;
         }
         if (leave_pressed())

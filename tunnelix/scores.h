@@ -47,5 +47,6 @@ enum { SCORES_DONE = 20 };
 enum NameChange { NAME_SAME, NAME_LONGER, NAME_SHORTER, NAME_FINISHED };
 NameChange name_entry_key(ScoreEntry &e, int &typed, int scancode, int ch);
 
-// The screen; score 0 only shows the table.
-void hiscore_screen();
+// The screen: after a lost game (`game_over`) it enters the game's score
+// and takes a name; from the menu it only shows the table.
+void hiscore_screen(bool game_over);
