@@ -1,0 +1,131 @@
+// One frame of the mole game and one frame of the star field, each to be
+// compared with the 16.7 ms between two ticks of the 60 Hz clock.
+#include <benchmark/benchmark.h>
+
+#include <allegro.h>
+#include <string>
+
+#include "attract.h"
+#include "fake_data.h"
+#include "frame.h"
+#include "game.h"
+#include "ground.h"
+#include "pages.h"
+#include "prefs.h"
+#include "resources.h"
+#include "rules.h"
+
+namespace {
+
+// Seconds per frame times 60: the share of one tick a frame takes.
+void report_share_of_tick(benchmark::State &state)
+{
+    state.counters["share_of_tick"] = benchmark::Counter(
+        state.iterations() / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The game's datafile when the build made it, else the tests' stand-in.
+std::string use_data()
+{
+    fake_data_install();  // starts the library without a display
+    DATAFILE *real = load_datafile(GAME_DIR "/moledata.dat");
+    if (real && mole_datafile_usable(real)) {
+        fake_data_remove();
+        res.data = real;
+        return "moledata.dat";
+    }
+    if (real)
+        unload_datafile(real);
+    return "stand-in data";
+}
+
+void release_data(const std::string &which)
+{
+    if (which == "moledata.dat") {
+        unload_datafile(res.data);
+        res.data = nullptr;
+    } else {
+        fake_data_remove();
+    }
+}
+
+void open_memory_pages()
+{
+    pages_reset();
+    pages.fliptype = FLIP_MEMORY;
+    pages.first_page = create_bitmap_ex(8, 640, 480);
+    pages.second_page = create_bitmap_ex(8, 640, 480);
+    pages.draw_page = pages.second_page;
+}
+
+void close_memory_pages()
+{
+    destroy_bitmap(pages.first_page);
+    destroy_bitmap(pages.second_page);
+    pages_reset();
+}
+
+// The busiest frame of play: the mole turning in a corner, the pointer
+// over the ground, a replacement pending and the last cell still owed a
+// redraw, so all three cell redraws happen.
+void BM_GameFrame(benchmark::State &state)
+{
+    const std::string which = use_data();
+    open_memory_pages();
+    prefs_reset();
+    rules_reset();
+    ground_art_reset();
+    game_reset();
+    rules.level = 1;
+    create_game_pictures();
+    level_setup();
+    rules.ground[cell_index(4, 3)] = 0xC1;  // dug corner right-bottom
+    rules.ground[cell_index(6, 5)] = 0x21;
+    rules.mole_col = 4;
+    rules.mole_row = 3;
+    rules.mole_heading = 20;
+    rules.mole_step = 20;
+    rules.alter_col = 6;
+    rules.alter_row = 5;
+    rules.prev_col = 4;
+    rules.prev_row = 4;
+    dig_step();
+
+    int index = 0;
+    for (auto _ : state) {
+        rules.alter_timer = 100;
+        rules.prev_redraw = 1;
+        index ^= 1;
+        BITMAP *page = index ? pages.first_page : pages.second_page;
+        restore_frame(page, index);
+        dig_step();
+        draw_frame(page, index, 300 + index * 64, 200);
+    }
+    report_share_of_tick(state);
+    state.SetLabel(which);
+
+    destroy_game_pictures();
+    free_tunnel_masks();
+    close_memory_pages();
+    release_data(which);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StarsStep(benchmark::State &state)
+{
+    const std::string which = use_data();
+    BITMAP *page = create_bitmap_ex(8, 640, 480);
+    clear_bitmap(page);
+    make_stars();
+    for (auto _ : state)
+        stars_step(page, 1);
+    report_share_of_tick(state);
+    free_stars();
+    destroy_bitmap(page);
+    release_data(which);
+}
+BENCHMARK(BM_StarsStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
