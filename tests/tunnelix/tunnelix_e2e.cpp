@@ -121,6 +121,7 @@ struct Tunnelix : ::testing::Test {
     void start(const Bytes &prefs = {}, const Bytes &scores = {}, bool sound = false)
     {
         ASSERT_TRUE(session_open(s));
+        ASSERT_GT(file_size(s.dir + "/moledata.dat"), 0) << "the build made no moledata.dat";
         if (!prefs.empty())
             write_file(s.dir + "/molepref.bin", prefs);
         if (!scores.empty())
