@@ -56,6 +56,7 @@ const int rest_y[8] = {4, 32, 0, 32, 2, 32, 32, 14};
 
 const int band_y[4] = {200, 240, 280, 340};
 
+// Brightness offsets of the selected label, one per frame.
 const int pulse_table[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 1};
 const int pulse_count = sizeof pulse_table / sizeof pulse_table[0];
 
@@ -213,9 +214,34 @@ int draw_page_index()
     return pages.draw_page == pages.first_page ? 0 : 1;
 }
 
-void menu_pointer_erase(BITMAP *page, MenuPointer &p, int index)
+BITMAP *menu_frame_begin(MenuPointer &p, int n, int *index)
 {
-    rectfill(page, p.x[index], p.y[index], p.x[index] + 15, p.y[index] + 21, 0);
+    present_frame();
+    BITMAP *page = pages.draw_page;
+    *index = draw_page_index();
+    acquire_bitmap(page);
+    rectfill(page, p.x[*index], p.y[*index], p.x[*index] + 15, p.y[*index] + 21, 0);
+    release_bitmap(page);
+    stars_step(page, n);
+    return page;
+}
+
+void draw_menu_band(BITMAP *page, int top, bool selected)
+{
+    for (int s = 0; s <= 32; s++)
+        hline(page, 220, top + s, 419, s / 2 + (selected ? 143 : 175));
+}
+
+void draw_menu_label(BITMAP *page, const char *text, int x, int y, bool selected, int pulse)
+{
+    FONT *f = item_font();
+    textout_ex(page, f, text, x, y, 0, -1);
+    textout_ex(page, f, text, x - 2, y - 2, selected ? 84 + pulse_table[pulse] : 82, -1);
+}
+
+int pulse_next(int pulse)
+{
+    return (pulse + 1) % pulse_count;
 }
 
 void menu_pointer_draw(BITMAP *page, MenuPointer &p, int index, int x, int y)
@@ -340,20 +366,15 @@ int menu_item_after(int item, bool down)
     return down ? item % 4 + 1 : (item + 2) % 4 + 1;
 }
 
-static void draw_menu_labels(BITMAP *page, int selected, int pulse)
+static void draw_menu_items(BITMAP *page, int selected, int pulse)
 {
     static const char *const labels[4] = {"Start game", "Options", "High scores", "Exit"};
     static const int label_x[4] = {274, 288, 274, 308}, label_y[4] = {190, 230, 270, 330};
     static const int band_top[4] = {184, 224, 264, 324};
     for (int i = 0; i < 4; i++)
-        for (int s = 0; s <= 32; s++)
-            hline(page, 220, band_top[i] + s, 419, s / 2 + (selected == i + 1 ? 143 : 175));
-    FONT *f = item_font();
-    for (int i = 0; i < 4; i++) {
-        textout_ex(page, f, labels[i], label_x[i], label_y[i], 0, -1);
-        textout_ex(page, f, labels[i], label_x[i] - 2, label_y[i] - 2,
-                   selected == i + 1 ? 84 + pulse_table[pulse] : 82, -1);
-    }
+        draw_menu_band(page, band_top[i], selected == i + 1);
+    for (int i = 0; i < 4; i++)
+        draw_menu_label(page, labels[i], label_x[i], label_y[i], selected == i + 1, pulse);
 }
 
 int main_menu()
@@ -371,14 +392,9 @@ int main_menu()
     while (result < 0) {
         const int n = timing.tick_count.exchange(0);
         if (n > 0) {
-            present_frame();
-            BITMAP *page = pages.draw_page;
-            const int index = draw_page_index();
+            int index;
+            BITMAP *page = menu_frame_begin(pointer, n, &index);
             const int px = mouse_x, py = mouse_y;
-            acquire_bitmap(page);
-            menu_pointer_erase(page, pointer, index);
-            release_bitmap(page);
-            stars_step(page, n);
             acquire_bitmap(page);
             draw_title_at_rest(page);
 
@@ -405,8 +421,8 @@ int main_menu()
             }
             f4_latch = key[KEY_F4];
 
-            draw_menu_labels(page, selected, pulse);
-            pulse = (pulse + 1) % pulse_count;
+            draw_menu_items(page, selected, pulse);
+            pulse = pulse_next(pulse);
             draw_credits(page, 6);
             menu_pointer_draw(page, pointer, index, px, py);
             release_bitmap(page);

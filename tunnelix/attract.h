@@ -79,8 +79,19 @@ void draw_title_at_rest(BITMAP *page);
 struct MenuPointer {
     int x[2], y[2];
 };
-void menu_pointer_erase(BITMAP *page, MenuPointer &p, int index);
 void menu_pointer_draw(BITMAP *page, MenuPointer &p, int index, int x, int y);
+
+// The start of a menu frame after n ticks: presents the last one, erases
+// the pointer the new draw page showed two frames ago and moves the stars.
+// Returns the draw page; `index` gets its number.
+BITMAP *menu_frame_begin(MenuPointer &p, int n, int *index);
+
+// A band of a menu row (33 lines from `top`), green when selected.
+void draw_menu_band(BITMAP *page, int top, bool selected);
+// A label with its shadow; the selected one pulses.
+void draw_menu_label(BITMAP *page, const char *text, int x, int y, bool selected, int pulse);
+// The next step of the selected label's pulse.
+int pulse_next(int pulse);
 
 // The index of draw_page among the two pages.
 int draw_page_index();

@@ -117,15 +117,7 @@ int level_setup()
     level_rules_setup();
     tint_dug_texture(item_bitmap(ITEM_DUG), rules.level);
 
-    BITMAP *both[2] = {pages.first_page, pages.second_page};
-    for (BITMAP *page : both) {
-        if (!page)
-            continue;
-        acquire_bitmap(page);
-        clear_bitmap(page);
-        draw_level_page(page);
-        release_bitmap(page);
-    }
+    redraw_both_pages();
     ground_art.mole_x = ground_art.mole_y = ground_art.anim_counter = 0;
     return 0;
 }

@@ -60,8 +60,10 @@ void redraw_both_pages()
     for (BITMAP *page : both) {
         if (!page)
             continue;
+        acquire_bitmap(page);
         clear_bitmap(page);
         draw_level_page(page);
+        release_bitmap(page);
     }
     res.display_switched = 0;
 }

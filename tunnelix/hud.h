@@ -8,7 +8,8 @@ void draw_queue_panel(BITMAP *page);
 void draw_score_box(BITMAP *page);
 void draw_message(BITMAP *page);
 
-// The whole ground and both panels on both pages, after a display switch.
+// The whole ground and both panels on both pages: at level start and
+// after a display switch.
 void redraw_both_pages();
 
 // The two panels and the ground on one page.

@@ -14,8 +14,6 @@
 #include "timing.h"
 
 static const int row_top[ROW_COUNT] = {124, 164, 204, 244, 284, 344};
-static const int pulse_table[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 1};
-static const int pulse_count = sizeof pulse_table / sizeof pulse_table[0];
 
 int options_row_at(int x, int y)
 {
@@ -77,13 +75,6 @@ static void apply_change(int row)
     cue(FX_CLICK2, 1000);
 }
 
-static void shadowed(BITMAP *page, const char *text, int x, int y, int colour)
-{
-    FONT *f = item_font();
-    textout_ex(page, f, text, x, y, 0, -1);
-    textout_ex(page, f, text, x - 2, y - 2, colour, -1);
-}
-
 static void value_blocks(BITMAP *page, int count, int x, int y)
 {
     for (int i = 0; i < count; i++)
@@ -97,11 +88,9 @@ static void draw_options(BITMAP *page, int selected, int pulse)
     static const int label_x[ROW_COUNT] = {230, 230, 230, 230, 230, 308};
     static const int label_y[ROW_COUNT] = {130, 170, 210, 250, 290, 350};
     for (int r = 0; r < ROW_COUNT; r++)
-        for (int s = 0; s <= 32; s++)
-            hline(page, 220, row_top[r] + s, 419, s / 2 + (selected == r ? 143 : 175));
+        draw_menu_band(page, row_top[r], selected == r);
     for (int r = 0; r < ROW_COUNT; r++)
-        shadowed(page, labels[r], label_x[r], label_y[r],
-                 selected == r ? 84 + pulse_table[pulse] : 82);
+        draw_menu_label(page, labels[r], label_x[r], label_y[r], selected == r, pulse);
 
     const char *mode = pages.fliptype == FLIP_MEMORY ? "double buffer (safe)"
                                                      : "pageflip mode (default)";
@@ -136,14 +125,9 @@ void options_screen()
     for (;;) {
         const int n = timing.tick_count.exchange(0);
         if (n > 0) {
-            present_frame();
-            BITMAP *page = pages.draw_page;
-            const int index = draw_page_index();
+            int index;
+            BITMAP *page = menu_frame_begin(pointer, n, &index);
             const int px = mouse_x, py = mouse_y;
-            acquire_bitmap(page);
-            menu_pointer_erase(page, pointer, index);
-            release_bitmap(page);
-            stars_step(page, n);
 
             const int now = options_row_at(px, py);
             if (now != ROW_NONE && now != selected && prefs.effects_volume != 0)
@@ -177,7 +161,7 @@ void options_screen()
 
             acquire_bitmap(page);
             draw_options(page, selected, pulse);
-            pulse = (pulse + 1) % pulse_count;
+            pulse = pulse_next(pulse);
             menu_pointer_draw(page, pointer, index, px, py);
             release_bitmap(page);
             if (res.display_switched) {
