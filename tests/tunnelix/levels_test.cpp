@@ -140,3 +140,45 @@ TEST(Levels, UpperHalfOfThePaletteIsDarkerOnOddLevelsBrighterOnEven)
         EXPECT_EQ(p->b, 0);
     }
 }
+
+TEST(Levels, FirstLevelIsWonByDiggingTheTargetThenTheNextFollows)
+{
+    // From the start hole in (2, 4) up, right along row 1 and down column 7:
+    // eleven cells, one more than level 1 asks for.
+    struct Lay {
+        int col, row, piece;
+    } path[] = {
+        {2, 2, PIECE_VERTICAL},   {2, 1, PIECE_CORNER_RB},  {3, 1, PIECE_HORIZONTAL},
+        {4, 1, PIECE_HORIZONTAL}, {5, 1, PIECE_HORIZONTAL}, {6, 1, PIECE_HORIZONTAL},
+        {7, 1, PIECE_CORNER_LB},  {7, 2, PIECE_VERTICAL},   {7, 3, PIECE_VERTICAL},
+        {7, 4, PIECE_VERTICAL},
+    };
+    rules_reset();
+    rules.level = 1;
+    rules.difficulty = 0;
+    level_rules_setup();
+    for (const Lay &l : path) {
+        rules.piece_queue[0] = l.piece;
+        lay_piece(GROUND_X + 64 * l.col + 10, GROUND_Y + 64 * l.row + 10);
+    }
+    int ticks = 0;
+    while (rules.blocks_left >= 0 && rules.game_end == GAME_PLAYING && ticks < 100000)
+        mole_tick(), ticks++;
+    EXPECT_EQ(rules.game_end, GAME_PLAYING);
+    EXPECT_EQ(rules.blocks_left, -1);
+    EXPECT_EQ(rules.mole_col, 7);
+    EXPECT_EQ(rules.mole_row, 4);
+    EXPECT_EQ(rules.score, 10 * 150 + 150 + 150);  // the eleventh cell is past the target
+    EXPECT_EQ(undug_piece_penalty(nullptr), 0);
+    // 950 ticks of waiting, 4 ticks a step through the hole and nine cells;
+    // the tenth meets the target after its first step, and from then on the
+    // mole takes a step every tick.
+    EXPECT_EQ(ticks, 950 + 10 * 64 * 4 + (4 + 63) + 64);
+
+    rules.level++;
+    level_rules_setup();
+    EXPECT_EQ(rules.score, 1800);
+    EXPECT_EQ(rules.blocks_left, 12);
+    EXPECT_EQ(rules.mole_col, 4);
+    EXPECT_EQ(rules.mole_row, 2);
+}
