@@ -1,13 +1,14 @@
 // kegway: start-up, menu loop and shutdown.
 #include <allegro.h>
 #include <cstdio>
-#include <cstdlib>
 
 #include "pages.h"
 #include "settings.h"
 #include "sound.h"
 #include "system.h"
 #include "timing.h"
+
+static const char NO_SCREEN[] = "Couldn't open screen in 640*480*8\n";
 
 struct Common {
     DATAFILE *common_datafile;
@@ -27,23 +28,16 @@ static void shutdown_display()
 int main(int argc, char **argv)
 {
     enter_program_dir();
-    // Without an X display the library's timer would crash; there is no
-    // screen to open either way.
-    if (!std::getenv("DISPLAY")) {
-        std::printf("Couldn't open screen in 640*480*8\n");
+    if (shell_start() != 0) {
+        std::printf("%s", NO_SCREEN);
         return 0;
     }
-    if (allegro_init() != 0)
-        return 0;
-    install_timer();
-    install_keyboard();
-    install_mouse();
 
     settings.fliptype = 0;
     int opened = pages_open(fliptype_from_args(argc, argv));
     if (opened == OPEN_NO_MODE) {
         allegro_exit();
-        std::printf("Couldn't open screen in 640*480*8\n");
+        std::printf("%s", NO_SCREEN);
         return 0;
     }
     if (opened != OPEN_OK)

@@ -1,7 +1,19 @@
 #include "system.h"
 
+#include <allegro.h>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
+
+int shell_start()
+{
+    if (!std::getenv("DISPLAY") || allegro_init() != 0)
+        return -1;
+    install_timer();
+    install_keyboard();
+    install_mouse();
+    return 0;
+}
 
 void enter_program_dir()
 {

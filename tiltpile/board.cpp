@@ -160,28 +160,29 @@ void board_fill_queue()
     }
 }
 
-int cell_column_at(int x, int y)
+// Finds the cell under a screen point; false when there is none.
+static bool cell_at(int x, int y, int *row, int *column)
 {
     int dx = x - BOARD_X, dy = y - BOARD_Y;
     if (dx < 0 || dy < 0)
-        return -1;
-    int row = dy / CELL;
-    if (row % 2)
+        return false;
+    *row = dy / CELL;
+    if (*row % 2)
         dx -= CELL / 2;
-    int column = dx / CELL;  // rounds toward zero: the odd rows' left half-cell is column 0
-    return column > 6 || row > 6 ? -1 : column;
+    *column = dx / CELL;  // rounds toward zero: the odd rows' left half-cell is column 0
+    return *column <= 6 && *row <= 6;
+}
+
+int cell_column_at(int x, int y)
+{
+    int row, column;
+    return cell_at(x, y, &row, &column) ? column : -1;
 }
 
 int cell_row_at(int x, int y)
 {
-    int dx = x - BOARD_X, dy = y - BOARD_Y;
-    if (dx < 0 || dy < 0)
-        return -1;
-    int row = dy / CELL;
-    if (row % 2)
-        dx -= CELL / 2;
-    int column = dx / CELL;
-    return column > 6 || row > 6 ? -1 : row;
+    int row, column;
+    return cell_at(x, y, &row, &column) ? row : -1;
 }
 
 void zap_at_mouse(int x, int y)

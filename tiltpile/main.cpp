@@ -1,7 +1,6 @@
 // tiltpile: start-up, title/game loop and shutdown.
 #include <allegro.h>
 #include <cstdio>
-#include <cstdlib>
 
 #include "game.h"
 #include "pages.h"
@@ -14,16 +13,10 @@ static const char NO_SCREEN[] = "Couldn't open screen in 640*480*8\n";
 int main(int argc, char **argv)
 {
     enter_program_dir();
-    // Without an X display the library's timer would crash.
-    if (!std::getenv("DISPLAY")) {
+    if (shell_start() != 0) {
         std::printf("%s", NO_SCREEN);
         return 0;
     }
-    if (allegro_init() != 0)
-        return 0;
-    install_timer();
-    install_keyboard();
-    install_mouse();
     int requested = fliptype_from_args(argc, argv);
 
     reserve_voices(16, -1);

@@ -1,7 +1,6 @@
 // tunnelix: start-up, the attract sequence and menu loop, and shutdown.
 #include <allegro.h>
 #include <cstdio>
-#include <cstdlib>
 
 #include "attract.h"
 #include "frame.h"
@@ -23,14 +22,8 @@ int main(int argc, char **argv)
     load_molepref();
     load_molehisc();
 
-    // Without an X display the library's timer would crash.
-    if (!std::getenv("DISPLAY"))
+    if (shell_start() != 0)
         return -1;
-    if (allegro_init() != 0)
-        return -1;
-    install_timer();
-    install_keyboard();
-    install_mouse();
 
     if (pages_open(requested) != OPEN_OK) {
         allegro_exit();

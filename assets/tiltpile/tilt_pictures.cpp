@@ -270,8 +270,8 @@ int lit_shade(Vec n, float gloss)
     const Vec half = normalized({light.x, light.y, light.z + 1});
     n = normalized(n);
     float diffuse = std::fmax(0.0f, dot(n, light));
-    float spec = std::pow(std::fmax(0.0f, dot(n, half)), 24.0f) * gloss;
-    float v = 0.12f + 0.78f * diffuse + 0.5f * spec;
+    float shine = std::pow(std::fmax(0.0f, dot(n, half)), 24.0f) * gloss;
+    float v = 0.12f + 0.78f * diffuse + 0.5f * shine;
     return clampi((int)std::lround(1 + v * 14), 1, 15);
 }
 
