@@ -33,11 +33,6 @@ void sound_reset()
     sound = Sound{};
 }
 
-int library_volume(int setting)
-{
-    return setting / 4 + 1;
-}
-
 std::string music_file(int context)
 {
     int c = context_index(context);
@@ -69,74 +64,48 @@ static void unpack_music()
 void sound_init()
 {
     sound.last_effect = 0;
-    audio_startup();
-    audio_init();
-    audio_start_background(100);
-    audio_open_channels(16);
-    audio_alloc_auto_effect_channels(4);
-
+    layer_start(16);
     for (SAMPLE *&s : sound.samples)
         s = nullptr;
     for (int i = 0; i < 10; i++)
         sound.samples[i] = audio_load_wave_sample(effect_files[i]);
-
     unpack_music();
 }
 
 void sound_shutdown()
 {
-    if (sound.last_effect)
-        audio_stop_sample(sound.last_effect);
-    audio_free_auto_effect_channels();
-    for (SAMPLE *&s : sound.samples) {
-        audio_free_sample(s);
-        s = nullptr;
-    }
-    audio_stop_background();
-    audio_close();
+    layer_stop(sound.last_effect, sound.samples, SOUND_SLOTS);
     for (const char *file : unpacked_files)
         std::remove(file);
 }
 
 int music_start(int context)
 {
-    if (sound.module) {
-        audio_set_music_volume(sound.music_handle, library_volume(settings.modvol));
-        return 0;
-    }
-    sound.module = audio_load_module(music_file(context).c_str());
-    if (!sound.module)
-        return 0;
-    sound.music_handle = audio_play_module(sound.module, true);
-    audio_set_music_volume(sound.music_handle, library_volume(settings.modvol));
+    if (sound.music.module)
+        music_set_volume(sound.music, library_volume(settings.modvol));
+    else
+        music_play(sound.music, music_file(context).c_str(), library_volume(settings.modvol));
     return 0;
 }
 
 void music_stop()
 {
-    if (!sound.module)
-        return;
-    audio_stop_module(sound.music_handle);
-    audio_free_module(sound.module);
-    sound.module = nullptr;
-    sound.music_handle = 0;
+    music_end(sound.music);
 }
 
 void music_mute()
 {
-    if (sound.module)
-        audio_set_music_volume(sound.music_handle, 0);
+    music_set_volume(sound.music, 0);
 }
 
 void music_unmute()
 {
-    if (sound.module)
-        audio_set_music_volume(sound.music_handle, library_volume(settings.modvol));
+    music_set_volume(sound.music, library_volume(settings.modvol));
 }
 
 void play_effect(int number)
 {
-    if (settings.sndvol == 0 || !sound.module || number < FIRST_EFFECT || number > LAST_EFFECT)
+    if (settings.sndvol == 0 || !sound.music.module || number < FIRST_EFFECT || number > LAST_EFFECT)
         return;
     SAMPLE *sample = sound.samples[number - FIRST_EFFECT];
     if (!sample)

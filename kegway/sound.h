@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "audio.h"
+#include "sound_layer.h"
 
 enum {
     SOUND_SLOTS = 16,
@@ -13,8 +13,7 @@ enum {
 };
 
 struct Sound {
-    AudioModule *module;            // null: no music (and then no effects)
-    int music_handle;
+    Music music;                    // no module: no music (and then no effects)
     SAMPLE *samples[SOUND_SLOTS];   // slots 0-9 hold the effects, 10-15 stay empty
     int last_effect;                // play handle of the latest effect, 0 before any
 };
@@ -35,8 +34,6 @@ void music_mute();
 void music_unmute();
 void play_effect(int number);
 
-// The back end's volume for a 0-255 setting: 0-255 -> 1-64, -4 -> 0.
-int library_volume(int setting);
 // The module file music_start would load for a context: the first user
 // module present in KDATA/, else the built-in one unpacked at start.
 std::string music_file(int context);

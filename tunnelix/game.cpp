@@ -292,6 +292,7 @@ static void play_level_frames()
         }
         if (hover_entered_cell(px, py) && prefs.effects_volume > 60)
             cue_at(FX_CLICK2, prefs.effects_volume - 60, 1500);
+        alter_tick();  // a replacement lasts a number of drawn frames
         draw_frame(pages.draw_page, index, px, py);
     }
 }

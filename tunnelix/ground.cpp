@@ -151,7 +151,6 @@ void draw_piece_preview(BITMAP *page, int x, int y)
 
 void draw_alter_marker(BITMAP *page)
 {
-    alter_tick();
     if (rules.alter_timer < 2)
         return;
     // A square whose corners slide along the cell's edges, with its

@@ -13,11 +13,6 @@ void sound_reset()
     sound = Sound{};
 }
 
-int library_volume(int setting)
-{
-    return setting / 4 + 1;
-}
-
 int effect_rate(int speed)
 {
     switch (speed) {
@@ -31,12 +26,7 @@ int effect_rate(int speed)
 void sound_init()
 {
     sound.last_effect = 0;
-    audio_startup();
-    audio_init();
-    audio_start_background(100);
-    audio_open_channels(20);
-    audio_alloc_auto_effect_channels(4);
-
+    layer_start(20);
     for (SAMPLE *&s : sound.samples)
         s = nullptr;
     for (int i = 0; i < 4; i++)
@@ -45,59 +35,39 @@ void sound_init()
 
 void sound_shutdown()
 {
-    if (sound.last_effect)
-        audio_stop_sample(sound.last_effect);
-    audio_free_auto_effect_channels();
-    for (SAMPLE *&s : sound.samples) {
-        audio_free_sample(s);
-        s = nullptr;
-    }
-    audio_stop_background();
-    audio_close();
+    layer_stop(sound.last_effect, sound.samples, SOUND_SLOTS);
 }
 
 int music_start(int context, int volume)
 {
-    if (sound.module) {
-        audio_set_music_volume(sound.music_handle, library_volume(volume));
+    if (sound.music.module) {
+        music_set_volume(sound.music, library_volume(volume));
         return 0;
     }
     if (context != 0 && context != 1)
         return -1;
-    // A module that fails to load leaves the music off.
-    sound.module = audio_load_module(music_files[context]);
-    if (!sound.module)
-        return 0;
-    sound.music_handle = audio_play_module(sound.module, true);
-    audio_set_music_volume(sound.music_handle, library_volume(volume));
+    music_play(sound.music, music_files[context], library_volume(volume));
     return 0;
 }
 
 void music_stop()
 {
-    if (!sound.module)
-        return;
-    audio_stop_module(sound.music_handle);
-    audio_free_module(sound.module);
-    sound.module = nullptr;
-    sound.music_handle = 0;
+    music_end(sound.music);
 }
 
 void music_mute()
 {
-    if (sound.module)
-        audio_set_music_volume(sound.music_handle, 0);
+    music_set_volume(sound.music, 0);
 }
 
 void music_unmute(int volume)
 {
-    if (sound.module)
-        audio_set_music_volume(sound.music_handle, library_volume(volume));
+    music_set_volume(sound.music, library_volume(volume));
 }
 
 void play_effect(int effect, int volume, int speed)
 {
-    if (volume == 0 || !sound.module)
+    if (volume == 0 || !sound.music.module)
         return;
     int slot = effect >= 1 && effect <= 3 ? effect : 0;
     sound.last_effect =

@@ -2,13 +2,12 @@
 // 0-255 preference values; effect speeds are on a scale where 1000 is normal.
 #pragma once
 
-#include "audio.h"
+#include "sound_layer.h"
 
 enum { SOUND_SLOTS = 16 };
 
 struct Sound {
-    AudioModule *module;            // null: no music (and then no effects)
-    int music_handle;
+    Music music;                    // no module: no music (and then no effects)
     SAMPLE *samples[SOUND_SLOTS];   // slots 0-3: APPLAUSE, CHING1, CLICK1, CLICK2
     int last_effect;                // play handle of the latest effect, 0 before any
 };
@@ -29,8 +28,6 @@ void music_unmute(int volume);
 // order); any other number plays slot 0.
 void play_effect(int effect, int volume, int speed);
 
-// The back end's volume for a 0-255 setting (0-255 -> 1-64).
-int library_volume(int setting);
 // Playback rate in Hz for a speed: 100, 800 and 2000 are special, all else
 // plays at the effects' own 11025 Hz.
 int effect_rate(int speed);

@@ -69,7 +69,7 @@ TEST_F(KegwaySound, UnpacksTheBuiltInMusicForTheRunOnly)
         unload_datafile(plain);
 
     music_start(0);
-    EXPECT_STREQ(audio_module_file(sound.module), "KDATA/TMP187.TMP");
+    EXPECT_STREQ(audio_module_file(sound.music.module), "KDATA/TMP187.TMP");
     music_stop();
     sound_shutdown();
     for (const char *f : {"KDATA/TMP187.TMP", "KDATA/TMP188.TMP", "KDATA/TMP189.TMP"})
@@ -85,7 +85,7 @@ TEST_F(KegwaySound, WithoutReadableMusicThereIsNoMusicAndNoEffect)
         sound_init();
         EXPECT_FALSE(file_exists("KDATA/TMP187.TMP"));
         EXPECT_EQ(music_start(0), 0);
-        EXPECT_EQ(sound.module, nullptr);
+        EXPECT_EQ(sound.music.module, nullptr);
         play_effect(27);
         EXPECT_EQ(audio.effects_started, 0);
         sound_shutdown();
@@ -123,7 +123,7 @@ TEST_F(KegwaySound, UserModulesComeFirstInTheirTypeOrder)
     write_module("KDATA/INGAME.XM");
     sound_init();
     music_start(1);
-    EXPECT_STREQ(audio_module_file(sound.module), "KDATA/INGAME.XM");
+    EXPECT_STREQ(audio_module_file(sound.music.module), "KDATA/INGAME.XM");
 }
 
 TEST(KegwayVolume, SettingsMapToLibraryVolumes)
@@ -142,11 +142,11 @@ TEST_F(KegwaySound, LoadedMusicOnlyTakesTheNewVolume)
     settings.modvol = 192;
     music_start(0);
     EXPECT_EQ(audio.music_volume, 49);
-    AudioModule *title = sound.module;
+    AudioModule *title = sound.music.module;
 
     settings.modvol = 0;
     EXPECT_EQ(music_start(1), 0);
-    EXPECT_EQ(sound.module, title);
+    EXPECT_EQ(sound.music.module, title);
     EXPECT_EQ(audio.music_volume, 1);  // the lowest volume still plays
 
     music_mute();
@@ -156,13 +156,13 @@ TEST_F(KegwaySound, LoadedMusicOnlyTakesTheNewVolume)
     EXPECT_EQ(audio.music_volume, 64);
 
     music_stop();
-    EXPECT_EQ(sound.module, nullptr);
+    EXPECT_EQ(sound.music.module, nullptr);
     music_mute();    // nothing loaded: nothing to change
     music_unmute();
     EXPECT_EQ(audio.music_volume, 64);
 
     music_start(1);
-    EXPECT_STREQ(audio_module_file(sound.module), "KDATA/INGAME.XM");
+    EXPECT_STREQ(audio_module_file(sound.music.module), "KDATA/INGAME.XM");
 }
 
 TEST_F(KegwaySound, EffectsPlayOnlyWhenEveryGateIsOpen)

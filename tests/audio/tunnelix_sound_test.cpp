@@ -43,15 +43,15 @@ TEST_F(TunnelixSound, ContextsChooseTheirModule)
     sound_init();
     EXPECT_EQ(audio.channels, 20);
     EXPECT_EQ(music_start(2, 255), -1);
-    EXPECT_EQ(sound.module, nullptr);
+    EXPECT_EQ(sound.music.module, nullptr);
 
     EXPECT_EQ(music_start(0, 255), 0);
-    EXPECT_STREQ(audio_module_file(sound.module), "K_PBOX.XM");
+    EXPECT_STREQ(audio_module_file(sound.music.module), "K_PBOX.XM");
     EXPECT_EQ(audio.music_volume, 64);
 
     // The title music keeps running; only its volume changes.
     EXPECT_EQ(music_start(1, 0), 0);
-    EXPECT_STREQ(audio_module_file(sound.module), "K_PBOX.XM");
+    EXPECT_STREQ(audio_module_file(sound.music.module), "K_PBOX.XM");
     EXPECT_EQ(audio.music_volume, 1);
 
     music_unmute(100);
@@ -61,7 +61,7 @@ TEST_F(TunnelixSound, ContextsChooseTheirModule)
 
     music_stop();
     EXPECT_EQ(music_start(1, 128), 0);
-    EXPECT_STREQ(audio_module_file(sound.module), "LURID.XM");
+    EXPECT_STREQ(audio_module_file(sound.music.module), "LURID.XM");
     EXPECT_EQ(audio.music_volume, 33);
 }
 
@@ -103,7 +103,7 @@ TEST_F(TunnelixSound, MissingFilesLeaveThatSoundSilent)
     sound_init();
     EXPECT_EQ(sound.samples[2], nullptr);
     EXPECT_EQ(music_start(1, 255), 0);
-    EXPECT_EQ(sound.module, nullptr);
+    EXPECT_EQ(sound.music.module, nullptr);
     play_effect(CLICK1, 255, 1000);
     EXPECT_EQ(audio.effects_started, 0);
 
