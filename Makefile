@@ -3,7 +3,7 @@ GAME  ?= kegway
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: run test build setup clean
+.PHONY: run test build setup clean install uninstall
 
 setup:
 	@sh tools/setup.sh
@@ -17,6 +17,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A desktop install for the user: programs and data under $(PREFIX)/share,
+# launchers in $(PREFIX)/bin, menu entries and icons.
+PREFIX ?= $(HOME)/.local
+
+install: build
+	sh tools/install.sh install "$(PREFIX)" "$(BUILD)/game"
+
+uninstall:
+	sh tools/install.sh uninstall "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD)
