@@ -3,7 +3,7 @@ GAME  ?= kegway
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: run test build setup clean install uninstall
+.PHONY: run test test-sanitize build setup clean install uninstall
 
 setup:
 	@sh tools/setup.sh
@@ -18,6 +18,18 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The same tests on a build with AddressSanitizer and UndefinedBehaviorSanitizer;
+# the libraries' own leaks are suppressed with a reason each in tests/sanitizer/.
+SAN_BUILD ?= build-sanitize
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tests/sanitizer/ubsan.supp
+
+test-sanitize: setup
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=ON
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
+
 # A desktop install for the user: programs and data under $(PREFIX)/share,
 # launchers in $(PREFIX)/bin, menu entries and icons.
 PREFIX ?= $(HOME)/.local
@@ -29,4 +41,4 @@ uninstall:
 	sh tools/install.sh uninstall "$(PREFIX)"
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD)
