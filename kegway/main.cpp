@@ -2,27 +2,41 @@
 #include <allegro.h>
 #include <cstdio>
 
-#include "pages.h"
-#include "settings.h"
-#include "sound.h"
-#include "system.h"
-#include "timing.h"
+#include "kegway/common.h"
+#include "kegway/editor/editor.h"
+#include "kegway/game.h"
+#include "kegway/prefs.h"
+#include "kegway/settings.h"
+#include "kegway/sound.h"
+#include "kegway/title.h"
+#include "shell/datafile.h"
+#include "shell/pages.h"
+#include "shell/system.h"
+#include "shell/timing.h"
 
 static const char NO_SCREEN[] = "Couldn't open screen in 640*480*8\n";
 
-struct Common {
-    DATAFILE *common_datafile;
-    FONT *game_font;
-};
+enum { COMMON_FONT = 6 };
 
-static Common common;
-
-static void shutdown_display()
+static void clear_both_pages()
 {
     clear_bitmap(pages.draw_page);
     show_page(0);
     clear_bitmap(pages.draw_page);
     show_page(1);
+}
+
+static void menu_loop()
+{
+    for (;;) {
+        const int choice = title_sequence(common.common_datafile);
+        if (choice == MENU_PLAY)
+            play_level_set();
+        else if (choice == MENU_EDITOR)
+            run_editor(1);
+        else if (choice == MENU_QUIT || choice < 0)
+            return;  // without memory for the title there is no menu to come back to
+    }
 }
 
 int main(int argc, char **argv)
@@ -32,6 +46,7 @@ int main(int argc, char **argv)
         std::printf("%s", NO_SCREEN);
         return 0;
     }
+    read_prefs();
 
     settings.fliptype = 0;
     int opened = pages_open(fliptype_from_args(argc, argv));
@@ -50,7 +65,7 @@ int main(int argc, char **argv)
     show_page(0);
     show_page(1);
 
-    common.common_datafile = load_datafile("KDATA/COMMON.DAT");
+    common.common_datafile = load_datafile_checked("KDATA/COMMON.DAT");
     if (!common.common_datafile) {
         // Leave no unpacked music behind.
         music_stop();
@@ -58,16 +73,21 @@ int main(int argc, char **argv)
         return 0;
     }
     clock_start(TICKS_60HZ);
-    common.game_font = (FONT *)common.common_datafile[6].dat;
+    common.common_font = (FONT *)common.common_datafile[COMMON_FONT].dat;
+    common.game_font = common.common_font;
     if (settings.mousespeed)
         set_mouse_speed(settings.mousespeed, settings.mousespeed);
+    kegway_hiscore_setup();
 
-    shutdown_display();
+    menu_loop();
+
+    clear_both_pages();
     clock_stop();
     music_stop();
     sound_shutdown();
     pages_close();
     unload_datafile(common.common_datafile);
+    write_prefs();
     return 0;
 }
 END_OF_MAIN()

@@ -2,17 +2,37 @@
 
 #include <allegro.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 Timing timing;
+
+namespace {
+
+// The timer callback runs on the library's timer thread (not in a signal
+// handler), so it may take this lock to wake the main thread.
+std::mutex tick_lock;
+std::condition_variable tick_signal;
+
+}  // namespace
 
 void timing_reset()
 {
     timing.tick_count = 0;
     timing.pages_to_refresh = 0;
+    timing.ticks_seen = 0;
+    timing.period_ms = 17;
 }
 
 void tick_handler()
 {
     timing.tick_count++;
+    {
+        std::lock_guard<std::mutex> hold(tick_lock);
+        timing.ticks_seen++;
+    }
+    tick_signal.notify_all();
 }
 END_OF_FUNCTION(tick_handler)
 
@@ -26,6 +46,8 @@ void clock_start(int period)
 {
     LOCK_FUNCTION(tick_handler);
     timing.tick_count = 0;
+    // The period counts the library's 1193181 Hz timer units.
+    timing.period_ms = (int)((long long)period * 1000 / TIMERS_PER_SECOND) + 1;
     install_int_ex(tick_handler, period);
 }
 
@@ -36,7 +58,10 @@ void clock_stop()
 
 void idle_rest()
 {
-    rest(1);
+    std::unique_lock<std::mutex> hold(tick_lock);
+    const unsigned seen = timing.ticks_seen;
+    tick_signal.wait_for(hold, std::chrono::milliseconds(timing.period_ms),
+                         [&] { return timing.ticks_seen != seen; });
 }
 
 void wait_for_tick()

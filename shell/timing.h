@@ -7,8 +7,10 @@
 enum { TICKS_60HZ = 19886, TICKS_100HZ = 11931 };
 
 struct Timing {
-    std::atomic<int> tick_count{0};       // raised by the timer thread
+    std::atomic<int> tick_count{0};       // raised by the timer thread, lowered by the loops
     std::atomic<int> pages_to_refresh{0}; // full repaints owed after a switch back
+    std::atomic<unsigned> ticks_seen{0};  // every tick ever raised; only ever grows
+    int period_ms = 17;                   // longest sleep of idle_rest, one tick of the clock
 };
 
 extern Timing timing;
@@ -22,8 +24,10 @@ void switch_handler();
 void clock_start(int period);
 void clock_stop();
 
-// What every waiting loop calls between polls, so waits do not spin.
+// What every waiting loop calls between polls of input: sleeps until the
+// clock raises its next tick (or one tick's time passes when the clock is
+// not running), so a wait polls at the tick rate instead of spinning.
 void idle_rest();
 
-// Waits until at least one tick is due.
+// Sleeps until at least one tick is due (tick_count above 0).
 void wait_for_tick();

@@ -1,0 +1,8 @@
+#include "kegway/common.h"
+
+Common common;
+
+void common_reset()
+{
+    common = Common{};
+}

@@ -1,0 +1,6 @@
+#include "kegway/editor/editor.h"
+
+int run_editor(int)
+{
+    return -1;
+}

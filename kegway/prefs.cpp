@@ -1,0 +1,9 @@
+#include "kegway/prefs.h"
+
+void read_prefs()
+{
+}
+
+void write_prefs()
+{
+}

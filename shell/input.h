@@ -1,0 +1,24 @@
+// Input helpers every screen uses: a press that acts once, and waits for
+// keys and buttons to be let go. Waits sleep between samples (idle_rest),
+// so they poll at the tick rate.
+#pragma once
+
+// An edge latch: `latch_press` is true on the first sample that sees the
+// key or button down, and again only after a sample has seen it up.
+struct Latch {
+    bool held = false;
+};
+
+bool latch_press(Latch &latch, bool down);
+
+enum { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 4, MOUSE_ANY = 7 };
+
+// Either Enter key (main or keypad) is down.
+bool enter_down();
+
+// Waits until the key (a KEY_* scancode) is up.
+void wait_key_release(int scancode);
+// Waits until both Enter keys are up.
+void wait_enter_release();
+// Waits until none of `buttons` (MOUSE_* bits) is held.
+void wait_mouse_release(int buttons = MOUSE_ANY);
