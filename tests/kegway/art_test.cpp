@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "datcheck.h"
+#include "kegway/hexgrid.h"
+#include "kegway/playfield.h"
+#include "kegway/tileset.h"
 
 namespace {
 
@@ -81,53 +84,12 @@ int brightness(const RGB &c)
     return (c.r * 30 + c.g * 59 + c.b * 11) / 100;
 }
 
-// ---- the cell a screen point belongs to, as the game maps it ----
-
-void cell_at(int x, int y, int &col, int &row)
-{
-    int xp = x + 56, yp = y + 48;
-    int k = xp >= 0 ? xp / 98 : -((-xp + 97) / 98);
-    int xr = xp - 98 * k;
-    int q = yp >= 0 ? yp / 64 : -((-yp + 63) / 64);
-    int yr = yp - 64 * q;
-    col = k;
-    if (xr >= 64) {
-        row = yr >= 32 ? 2 * q + 1 : 2 * q - 1;
-        return;
-    }
-    row = 2 * q;
-    if (xr <= 14 && yr <= 31 && yr <= 2 * (14 - xr))
-        col = k - 1, row = 2 * q - 1;
-    else if (xr >= 49 && yr <= 31 && yr <= 2 * xr - 98)
-        row = 2 * q - 1;
-    else if (xr <= 14 && yr >= 32 && yr - 32 > 2 * xr)
-        col = k - 1, row = 2 * q + 1;
-    else if (xr >= 49 && yr >= 32 && yr - 32 > 2 * (63 - xr))
-        row = 2 * q + 1;
-}
-
-// Box pixel (x, y) of cell (2, 4) belongs to that cell.
+// Box pixel (x, y) of cell (2, 4) is that cell's, as the game maps points.
 bool in_hexagon(int x, int y)
 {
-    int ox = 98 * 2 - 56, oy = 32 * 4 - 48;
-    int c, r;
-    cell_at(ox + x, oy + y, c, r);
-    return c == 2 && r == 4;
-}
-
-// Centre of a barrel in its cell's box at distance d from side s.
-void barrel_position(int s, int d, int &x, int &y)
-{
-    switch (s) {
-    case 0: x = 0, y = d - 32; break;
-    case 1: x = 23 - 3 * d / 4, y = d / 2 - 16; break;
-    case 2: x = 23 - 3 * d / 4, y = 15 - d / 2; break;
-    case 3: x = 0, y = 31 - d; break;
-    case 4: x = 3 * d / 4 - 24, y = 15 - d / 2; break;
-    default: x = 3 * d / 4 - 24, y = d / 2 - 16; break;
-    }
-    x += 32;
-    y += 32;
+    int ox, oy;
+    cell_origin(2, 4, ox, oy);
+    return cell_at(ox + x, oy + y) == CellPos{2, 4};
 }
 
 struct Loaded {
@@ -345,7 +307,7 @@ std::vector<std::string> slot_names(const Range &r)
     return out;
 }
 
-class Tileset : public ::testing::TestWithParam<const char *> {
+class TilesetFile : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override
     {
@@ -361,7 +323,36 @@ protected:
     std::unique_ptr<Loaded> set;
 };
 
-TEST_P(Tileset, EverySlotIsANamedSpriteInItsPaletteRange)
+TEST_P(TilesetFile, TheGameLoaderFillsEverySlot)
+{
+    Tileset t{};
+    tileset_fill(t, set->data, false);
+    std::vector<std::pair<std::string, RLE_SPRITE *>> slots = {
+        {"MOUSEPTR1", t.pointer_sprite}, {"MOUSEPTR2", t.pointer_locked_sprite}, {"OUTLNO", t.outline_no},
+        {"OUTLYES", t.outline_yes},      {"OUTLSWAP", t.outline_swap},           {"PANEL1", t.panel_sprite},
+        {"TIMER", t.timer_sprite},       {"BARA000", t.barrel_a[0]},             {"BARB000", t.barrel_b[0]},
+        {"BARC000", t.barrel_c[0]}};
+    for (int k = 0; k < 16; k++)
+        slots.push_back({"BACK" + std::to_string(k), t.back_tiles[k]});
+    for (int k = 1; k < 16; k++) {
+        slots.push_back({"PATH" + std::to_string(k - 1), t.path_tiles[k]});
+        slots.push_back({"OVER" + std::to_string(k - 1), t.overlay_tiles[k]});
+    }
+    for (int k = 0; k < 8; k++)
+        slots.push_back({"BARX" + std::to_string(k), t.barrel_x[k]});
+    for (int s = 0; s < SIDES; s++) {
+        slots.push_back({"ARRINN" + std::to_string(s), t.arrow_in_no[s]});
+        slots.push_back({"ARRINY" + std::to_string(s), t.arrow_in_yes[s]});
+        slots.push_back({"ARROUTN" + std::to_string(s), t.arrow_out_no[s]});
+        slots.push_back({"ARROUTY" + std::to_string(s), t.arrow_out_yes[s]});
+    }
+    for (const auto &slot : slots)
+        EXPECT_NE(slot.second, nullptr) << slot.first;
+    EXPECT_NE(t.level_palette, nullptr);
+    EXPECT_NE(t.font, nullptr);
+}
+
+TEST_P(TilesetFile, EverySlotIsANamedSpriteInItsPaletteRange)
 {
     std::vector<DatObject> listed = dat_list(kdata(GetParam()));
     std::map<std::string, std::string> kind;
@@ -391,7 +382,7 @@ TEST_P(Tileset, EverySlotIsANamedSpriteInItsPaletteRange)
     EXPECT_EQ(pal[0].r + pal[0].g + pal[0].b, 0) << "colour 0 draws the shadows";
 }
 
-TEST_P(Tileset, BackdropsCoverTheHexagonExactlyAndEverythingElseStaysInIt)
+TEST_P(TilesetFile, BackdropsCoverTheHexagonExactlyAndEverythingElseStaysInIt)
 {
     for (int k = 0; k < 16; k++) {
         char name[16];
@@ -425,41 +416,30 @@ TEST_P(Tileset, BackdropsCoverTheHexagonExactlyAndEverythingElseStaysInIt)
     }
 }
 
-TEST_P(Tileset, EveryBarrelPositionAlongAPathLiesOnIt)
+TEST_P(TilesetFile, EveryBarrelPositionAlongAPathLiesOnIt)
 {
-    static const int joins[9][2] = {{0, 4}, {1, 5}, {0, 2}, {1, 3}, {2, 4}, {3, 5}, {0, 3}, {1, 4}, {2, 5}};
-    for (int k = 0; k < 9; k++) {
+    // Roll a barrel through each path both ways, every step of `travel`.
+    int ox, oy;
+    cell_origin(2, 4, ox, oy);
+    for (int p = 1; p <= 15; p++) {
         char name[16];
-        std::snprintf(name, sizeof name, "PATH%03d", k);
-        Pixels p = sprite(name);
-        for (int side : joins[k])
-            for (int d = 0; d <= 31; d++) {
+        std::snprintf(name, sizeof name, "PATH%03d", p - 1);
+        Pixels pic = sprite(name);
+        for (int entry = 0; entry < SIDES; entry++) {
+            int exit = path_exit(p, entry);
+            if (exit < 0)
+                continue;
+            for (int travel = 0; travel < 64; travel++) {
+                Barrel b{2, 4, entry, exit, travel, 0, 1};
                 int x, y;
-                barrel_position(side, d, x, y);
-                EXPECT_NE(p.at(x, y), 0) << name << " side " << side << " d " << d << " at " << x << "," << y;
+                barrel_centre(b, x, y);
+                EXPECT_NE(pic.at(x - ox, y - oy), 0) << name << " from side " << entry << " travel " << travel;
             }
-    }
-    // The drawn pieces that connect nothing do not carry a barrel through:
-    // no side's midpoint is joined to the centre.
-    for (int k = 9; k < 15; k++) {
-        char name[16];
-        std::snprintf(name, sizeof name, "PATH%03d", k);
-        Pixels p = sprite(name);
-        int joined = 0;
-        for (int side = 0; side < 6; side++) {
-            bool all = true;
-            for (int d = 0; d <= 31; d++) {
-                int x, y;
-                barrel_position(side, d, x, y);
-                all = all && p.at(x, y);
-            }
-            joined += all;
         }
-        EXPECT_LT(joined, 2) << name;
     }
 }
 
-TEST_P(Tileset, CursorMarkersAndPointersAreTellable)
+TEST_P(TilesetFile, CursorMarkersAndPointersAreTellable)
 {
     auto mean_brightness = [&](const Pixels &p, int &r, int &g, int &b) {
         const RGB *pal = (const RGB *)set->last_of(DAT_PALETTE)->dat;
@@ -504,7 +484,7 @@ TEST_P(Tileset, CursorMarkersAndPointersAreTellable)
     }
 }
 
-TEST_P(Tileset, ClockFaceAndPanelLeaveRoomForWhatIsDrawnOnThem)
+TEST_P(TilesetFile, ClockFaceAndPanelLeaveRoomForWhatIsDrawnOnThem)
 {
     Pixels t = sprite("TIMER");
     // Inside the area the level erases behind the clock: (12, 10) 40 x 44.
@@ -526,4 +506,4 @@ TEST_P(Tileset, ClockFaceAndPanelLeaveRoomForWhatIsDrawnOnThem)
     EXPECT_GE(panel.w, text_length(f, "CLOCKED") + 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, Tileset, ::testing::Values("LEVSET01.DAT", "LEVSET02.DAT"));
+INSTANTIATE_TEST_SUITE_P(Sets, TilesetFile, ::testing::Values("LEVSET01.DAT", "LEVSET02.DAT"));
