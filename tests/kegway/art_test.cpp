@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "datcheck.h"
+#include "kegway/common.h"
 #include "kegway/hexgrid.h"
 #include "kegway/playfield.h"
 #include "kegway/tileset.h"
@@ -146,6 +147,11 @@ TEST(CommonDat, ObjectsInTheOrderAndKindsTheMenuUses)
     EXPECT_EQ(dat_types(objects),
               "RLE RLE RLE RLE PAL PAL FONT PAL RLE PAL BMP RLE "
               "RLE BMP RLE BMP RLE BMP RLE BMP RLE BMP RLE");
+    // The program's own check of the file accepts it.
+    DATAFILE *d = load_common_datafile(kdata("COMMON.DAT").c_str());
+    EXPECT_NE(d, nullptr);
+    if (d)
+        unload_datafile(d);
 }
 
 struct LogoCase {

@@ -156,13 +156,18 @@ std::vector<Source> generated_datafiles()
 {
     std::vector<Source> out = {{std::string(GAME_DIR) + "/moledata.dat", nullptr},
                                {std::string(GAME_DIR) + "/tiltdata.dat", nullptr}};
-    // kegway's datafiles, once the build makes them, are encrypted.
+    // kegway's datafiles: the music and level sets are encrypted, the common
+    // file and the tilesets plain; each is read the way that opens it.
     const std::string kdata = std::string(GAME_DIR) + "/KDATA";
     if (DIR *dir = opendir(kdata.c_str())) {
         while (dirent *e = readdir(dir)) {
             const std::string name = e->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".DAT") == 0)
-                out.push_back({kdata + "/" + name, KEGWAY_DAT_PASSWORD});
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".DAT") == 0) {
+                const std::string path = kdata + "/" + name;
+                packfile_password(nullptr);
+                const bool plain = datafile_check(path.c_str()) == 0;
+                out.push_back({path, plain ? nullptr : KEGWAY_DAT_PASSWORD});
+            }
         }
         closedir(dir);
     }
