@@ -187,10 +187,12 @@ TEST(ClockSheet, PictureMIsASectorOfMTurnsIn256)
     // right of it; the cross at the centre is always cut out.
     for (int y = 0; y < 16; y++)
         for (int x = 0; x < 16; x++) {
-            if (lit(64, x, y))
+            if (lit(64, x, y)) {
                 EXPECT_TRUE(x >= 7 && y <= 7) << x << "," << y;
-            if (lit(128, x, y))
+            }
+            if (lit(128, x, y)) {
                 EXPECT_GE(x, 7) << x << "," << y;
+            }
         }
     EXPECT_TRUE(lit(64, 10, 3));
     EXPECT_TRUE(lit(128, 10, 11));
