@@ -2,7 +2,8 @@
 // the program's start-up and one game: a level won by mouse with a swap,
 // pause and fast-forward on the way, a screenshot by F10, the next level
 // lost, a name entered in the table; then the set's table file and the
-// progress in KPREFS.TXT, and a second game that offers the unlocked level.
+// progress in KPREFS.TXT; and a second game that starts at the unlocked
+// level, wins it and ends the set with its ending picture.
 #include <gtest/gtest.h>
 
 #include <X11/extensions/XTest.h>
@@ -24,8 +25,10 @@ namespace {
 const char TITLE[] = "Kegway V1.05";
 const char DRIVER[] = "kegway_play_driver";
 
-// Centres of the cells the first level's swap takes: (2, 6) and (3, 6).
+// Centres of the cells the first level's swap takes: (2, 6) and (3, 6);
+// in the second level, the path at (4, 6) goes into the gap at (2, 6).
 const int WRONG_X = 172, WRONG_Y = 176, RIGHT_X = 270, RIGHT_Y = 176;
+const int SPARE_X = 368, SPARE_Y = 176, GAP_X = 172, GAP_Y = 176;
 
 struct KegwayPlay : ::testing::Test {
     Session s;
@@ -188,10 +191,13 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
     ASSERT_TRUE(won) << "level 2's introduction did not come";
     keep(screenshot(s), "kegway_intro2.png");
 
-    // Level 2 is lost by itself: its barrel bursts. The table follows.
+    // Left alone, level 2 is lost: its barrel bursts in the gap. The table follows.
     pause_ms(600);
     click(s, 320, 440);
-    ASSERT_TRUE(wait_until([&] { return table_showing(s); }, 20000));
+    hold_key(s, XK_a, true);
+    const bool lost = wait_until([&] { return table_showing(s); }, 20000);
+    hold_key(s, XK_a, false);
+    ASSERT_TRUE(lost);
     pause_ms(500);
     Shot table = screenshot(s);
     keep(table, "kegway_table.png");
@@ -234,13 +240,35 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
     click(s, 320, 170);
     ASSERT_TRUE(wait_until([&] { return intro_showing(s); }, 5000));
     EXPECT_GT(screenshot(s).differing(intro, 0, 150, 640, 190), 0) << "level 2, not level 1";
-    // Esc held from the start of play leaves at once; Enter names the result.
+    // This time a path is moved into the gap (no swap lock for a move into
+    // an empty cell): the level and the set are won, and the ending shows.
     pause_ms(600);
-    hold_key(s, XK_Escape, true);
     click(s, 320, 440);
+    ASSERT_TRUE(wait_until([&] { return screenshot(s).colours(0, 0, 640, 480) > 20; }, 10000));
+    pause_ms(1200);
+    Shot field2 = screenshot(s);
+    click(s, SPARE_X, SPARE_Y);
+    click(s, GAP_X, GAP_Y);
+    EXPECT_TRUE(area_changes(s, field2, GAP_X - 10, GAP_Y - 25, GAP_X + 10, GAP_Y + 25, 20, 3000));
+    hold_key(s, XK_a, true);
+    Shot ending;
+    const bool ended = wait_until(
+        [&] {
+            Shot a = screenshot(s);
+            pause_ms(300);
+            Shot b = screenshot(s);
+            ending = b;
+            return a.w && a.differing(b, 0, 0, 640, 480) == 0 && b.colours(0, 0, 640, 480) > 20 &&
+                   b.differing(field2, 0, 0, 200, 80) > 1000;
+        },
+        20000);
+    hold_key(s, XK_a, false);
+    ASSERT_TRUE(ended) << "no ending";
+    keep(ending, "kegway_ending.png");
+    click(s, 320, 240);
     ASSERT_TRUE(wait_until([&] { return table_showing(s); }, 20000));
-    hold_key(s, XK_Escape, false);
     pause_ms(500);  // name entry empties the key buffer when it starts
+    keep(screenshot(s), "kegway_table_end.png");
     key_tap(s, XK_Return);
     pause_ms(300);
     key_tap(s, XK_Return);
@@ -248,7 +276,7 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
     const std::string again = read_file(s.dir + "/KDATA/PLAYTEST.HIS");
     ASSERT_EQ(hiscore_parse(again.data(), (long)again.size()), 0) << again;
     EXPECT_STREQ(hiscore.entry[0].name, "Mr Enterkey");
-    EXPECT_EQ(hiscore.entry[0].score, 0);
-    EXPECT_EQ(hiscore.entry[0].level, 2);
+    EXPECT_EQ(hiscore.entry[0].score, 8) << "one barrel over three cells";
+    EXPECT_EQ(hiscore.entry[0].level, -1) << "the set completed";
     EXPECT_STREQ(hiscore.entry[1].name, "Roller");
 }
