@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +56,29 @@ bool exists(const std::string &path)
 void pause_ms(int ms)
 {
     usleep(ms * 1000);
+}
+
+// User and system time of the program over `ms` of wall time, in percent.
+double cpu_share(Session &s, int ms)
+{
+    auto ticks = [&] {
+        std::ifstream f("/proc/" + std::to_string(s.pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        // Fields after the command's closing parenthesis; utime and stime are 14 and 15.
+        std::istringstream rest(text.substr(text.rfind(')') + 2));
+        std::string field;
+        long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && rest >> field; i++) {
+            if (i == 14)
+                utime = std::stoll(field);
+            if (i == 15)
+                stime = std::stoll(field);
+        }
+        return utime + stime;
+    };
+    const long long before = ticks();
+    pause_ms(ms);
+    return 100.0 * (ticks() - before) / sysconf(_SC_CLK_TCK) / (ms / 1000.0);
 }
 
 void hold_key(Session &s, KeySym sym, bool down)
@@ -150,6 +174,11 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
     pause_ms(1500);
     Shot field = screenshot(s);
     keep(field, "kegway_level_start.png");
+    // For the record, not a check: the program's share of a core while a
+    // level plays with nothing touched.
+    const double share = cpu_share(s, 3000);
+    std::printf("kegway level play: %.1f %% of one core\n", share);
+    RecordProperty("cpu_percent", std::to_string(share));
 
     // F1 pauses: the box comes up and every colour turns grey; F1 again
     // brings the colours back exactly.
@@ -165,6 +194,9 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
     // The swap: pick up the wrong path, put it where the right one lies.
     Shot before_swap = screenshot(s);
     click(s, WRONG_X, WRONG_Y);
+    mouse_move(s, RIGHT_X, RIGHT_Y);
+    pause_ms(200);
+    keep(screenshot(s), "kegway_held.png");
     click(s, RIGHT_X, RIGHT_Y);
     EXPECT_TRUE(area_changes(s, before_swap, WRONG_X - 20, WRONG_Y - 25, WRONG_X + 20, WRONG_Y + 25, 20, 3000));
     mouse_move(s, 600, 300);
