@@ -187,8 +187,7 @@ void play_level_set()
     const bool default_set = levelset.levlistnum == 0;
     if (default_set && !first.default_mark)
         return;
-    // Only the default set may begin with "D"; any other set reads as empty then.
-    levelset.level_count = !default_set && first.default_mark ? 0 : first.level_count;
+    levelset.level_count = control_set_levels(first, levelset.levlistnum);
     levelset.unlock_step = first.unlock_step;
     levelset.set_title = first.title;
 

@@ -7,12 +7,9 @@
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
-#include "shell/datafile.h"
 #include "shell/pages.h"
 #include "shell/system.h"
 #include "shell/timing.h"
-
-enum { COMMON_FONT_OBJECT = 6 };
 
 int main(int argc, char **argv)
 {
@@ -28,14 +25,14 @@ int main(int argc, char **argv)
     sound_init();
     show_page(0);
     show_page(1);
-    common.common_datafile = load_datafile_checked("KDATA/COMMON.DAT");
+    common.common_datafile = load_common_datafile("KDATA/COMMON.DAT");
     if (!common.common_datafile) {
         music_stop();
         sound_shutdown();
         return 2;
     }
     clock_start(TICKS_60HZ);
-    common.common_font = (FONT *)common.common_datafile[COMMON_FONT_OBJECT].dat;
+    common.common_font = (FONT *)common.common_datafile[COMMON_FONT].dat;
     common.game_font = common.common_font;
     if (settings.mousespeed)
         set_mouse_speed(settings.mousespeed, settings.mousespeed);

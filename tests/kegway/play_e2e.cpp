@@ -156,6 +156,9 @@ void prepare_set(Session &s)
 
 TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
 {
+    for (const char *part : {"/KDATA/COMMON.DAT", "/KDATA/LEVSET01.DAT"})
+        if (!exists(std::string(GAME_DIR) + part))
+            GTEST_SKIP() << "the game's pictures are not built: " << part;
     ASSERT_TRUE(session_open(s));
     prepare_set(s);
     ASSERT_TRUE(launch(s, DRIVER, {"-fliptype4"}, true));
