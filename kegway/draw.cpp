@@ -369,5 +369,5 @@ void draw_frame_into(BITMAP *page, const Playfield &pf, const Tileset &t, const 
 void draw_frame(const Playfield &pf, const Tileset &t, const FrameView &v)
 {
     draw_frame_into(pages.draw_page, pf, t, v);
-    show_page(0);
+    show_page(SHOW_PRESENT);
 }

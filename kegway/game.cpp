@@ -33,7 +33,7 @@ enum {
 void clear_both_pages()
 {
     clear_bitmap(pages.draw_page);
-    show_page(0);
+    show_page(SHOW_PRESENT);
     clear_bitmap(pages.draw_page);
 }
 
@@ -110,10 +110,10 @@ int select_start_level()
                       START_TITLE_Y, 1, -1);
     for (const StartRow &row : start_level_rows(progress, step))
         textout_centre_ex(page, common.game_font, row.text.c_str(), SCREEN_WIDTH / 2, row.y, -1, -1);
-    show_page(0);
+    show_page(SHOW_PRESENT);
     if (pages.draw_page != page)
         blit(page, pages.draw_page, 0, 0, 0, 0, page->w, page->h);
-    show_page(1);
+    show_page(SHOW_RESET);
 
     wait_mouse_release(MOUSE_LEFT);
     show_mouse(screen);
@@ -166,7 +166,7 @@ void show_set_ending()
         textout_ex(pages.draw_page, common.game_font, lines[i].c_str(), x + SHADOW, y + SHADOW, black, -1);
         textout_ex(pages.draw_page, common.game_font, lines[i].c_str(), x, y, white, -1);
     }
-    show_page(0);
+    show_page(SHOW_PRESENT);
     play_effect(EFFECT_CHEER);
     while (!(mouse_b & MOUSE_ANY))
         idle_rest();

@@ -95,7 +95,7 @@ void centred(const char *text, int y)
 void intro_screen(const Level &level)
 {
     clear_bitmap(pages.draw_page);
-    show_page(0);
+    show_page(SHOW_PRESENT);
     clear_bitmap(pages.draw_page);
     RGB pal[PALETTE_SIZE];
     intro_palette(pal);
@@ -112,7 +112,7 @@ void intro_screen(const Level &level)
     std::snprintf(line, sizeof line, "Made by %s", level.level_author.c_str());
     centred(line, INTRO_AUTHOR_Y);
     set_palette(pal);
-    show_page(0);
+    show_page(SHOW_PRESENT);
 
     timing.tick_count = 0;
     while (!intro_over(timing.tick_count, mouse_b & 1))
@@ -132,7 +132,7 @@ void refuse_level(const Level &level, const char *missing)
     set_grey(pal[0], 0);
     set_grey(pal[255], COMPONENT_MAX);
     set_palette(pal);
-    show_page(1);
+    show_page(SHOW_RESET);
     const std::string line = "Tileset " + name;
     alert(line.c_str(), why.c_str(), "The level cannot be played.", "OK", nullptr, 0, 0);
     set_palette(black_palette);
@@ -326,9 +326,9 @@ int play_level(const char *level_ref, int level_number, int record_score)
     // Black until the fade brings the playfield up.
     set_palette(black_palette);
     draw_playfield(level_draw.background, level, tileset);
-    show_page(0);
+    show_page(SHOW_PRESENT);
     draw_playfield(pages.draw_page, level, tileset);
-    show_page(0);
+    show_page(SHOW_PRESENT);
     draw_playfield(pages.draw_page, level, tileset);
     playfield_start(playfield, level, levelset.score);
 

@@ -23,8 +23,8 @@ int main(int argc, char **argv)
     set_window_title("Kegway V1.05");
     set_display_switch_callback(SWITCH_IN, switch_handler);
     sound_init();
-    show_page(0);
-    show_page(1);
+    show_page(SHOW_PRESENT);
+    show_page(SHOW_RESET);
     common.common_datafile = load_common_datafile("KDATA/COMMON.DAT");
     if (!common.common_datafile) {
         music_stop();
