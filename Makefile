@@ -3,7 +3,7 @@ GAME  ?= kegway
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: run test test-sanitize build setup clean install uninstall
+.PHONY: run test test-sanitize build setup clean fuzz install uninstall
 
 setup:
 	@sh tools/setup.sh
@@ -39,6 +39,12 @@ install: build
 
 uninstall:
 	sh tools/install.sh uninstall "$(PREFIX)"
+
+# The fuzz targets, each for FUZZ_SECONDS (built only where clang++ is).
+FUZZ_SECONDS ?= 60
+fuzz: build
+	cd $(BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -L fuzz --output-on-failure \
+		--timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

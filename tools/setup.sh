@@ -6,7 +6,7 @@ PACKAGES="cmake g++ make pkg-config
 liballegro4-dev libxmp-dev libfreetype-dev fonts-dejavu-core
 libgtest-dev libbenchmark-dev
 xvfb xauth libx11-dev libxtst-dev xdotool imagemagick openmpt123
-desktop-file-utils"
+clang libclang-rt-dev desktop-file-utils"
 
 missing=""
 for p in $PACKAGES; do
