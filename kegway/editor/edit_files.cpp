@@ -41,8 +41,17 @@ void after_library_screen()
     wait_mouse_release();
 }
 
+// Alerts are also written to standard error, where a player starting the
+// game from a terminal (and the end-to-end tests) can read them.
+void log_alert(const char *l1, const char *l2, const char *l3)
+{
+    std::fprintf(stderr, "alert: %s|%s|%s\n", l1, l2 ? l2 : "", l3 ? l3 : "");
+    std::fflush(stderr);
+}
+
 int ok_alert(const char *l1, const char *l2 = nullptr, const char *l3 = nullptr)
 {
+    log_alert(l1, l2, l3);
     show_page(1);
     const int r = alert(l1, l2, l3, "&OK", nullptr, 'o', 0);
     after_library_screen();
@@ -167,6 +176,7 @@ void set_dialog_colours()
 
 void change_tileset()
 {
+    log_alert("Only paths will be kept when you change the tileset", "Load new graphics set?", nullptr);
     show_page(1);
     const int choice = alert("Only paths will be kept when you change the tileset", "Load new graphics set?",
                              nullptr, "&OK", "&Cancel", 'o', 'c');
