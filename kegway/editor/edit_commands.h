@@ -7,12 +7,10 @@
 // Loads the editor's tileset: "KDATA/LEVSET%02d.DAT" for number >= 0, else
 // `name`. Only a datafile with an object named BARA000... is a level
 // graphics set. Applies its palettes, takes its font and installs its
-// MOUSEPTR1 as the library's pointer. 0, or -1 with no tileset loaded.
+// MOUSEPTR1 as the library's pointer. 0, or -1 with every table empty.
 int editor_load_tileset(const char *name, int number);
 // Unloads it: empty tables, no pointer bitmap, the common font back.
 void editor_unload_tileset();
-// A datafile holds an object (of any type) whose name begins "BARA000".
-bool datafile_is_level_graphics(const DATAFILE *data);
 
 // The library's dialog colours: white, grey and black.
 void set_dialog_colours();

@@ -13,7 +13,6 @@
 #include "kegway/play.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
-#include "shell/datafile.h"
 #include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/system.h"
@@ -104,7 +103,8 @@ void install_pointer()
 // back for the editor.
 void restore_editor_look()
 {
-    apply_tileset_palettes(editor.tiles.datafile);
+    if (editor.tileset_ok)
+        apply_tileset_palettes(editor.tiles.datafile);
     common.game_font = editor.tiles.font ? editor.tiles.font : common.common_font;
     if (editor.pointer_bitmap)
         set_mouse_sprite(editor.pointer_bitmap);
@@ -113,56 +113,26 @@ void restore_editor_look()
 
 }  // namespace
 
-bool datafile_is_level_graphics(const DATAFILE *data)
-{
-    for (const DATAFILE *d = data; d && d->type != DAT_END; d++) {
-        const char *name = get_datafile_property(d, DAT_NAME);
-        if (name && std::strncmp(name, "BARA000", 7) == 0)
-            return true;
-    }
-    return false;
-}
-
 void editor_unload_tileset()
 {
     Editor &e = editor;
     if (e.pointer_bitmap) {
         set_mouse_sprite(nullptr);
         destroy_bitmap(e.pointer_bitmap);
+        e.pointer_bitmap = nullptr;
     }
-    if (e.tiles.datafile)
-        unload_datafile(e.tiles.datafile);
-    e.pointer_bitmap = nullptr;
-    e.tiles = Tileset{};
-    if (common.common_font)
-        common.game_font = common.common_font;
+    editor_tileset_unload(e.tiles);
+    e.tileset_ok = false;
 }
 
 int editor_load_tileset(const char *name, int number)
 {
-    packfile_password(nullptr);
     editor_unload_tileset();
-    char numbered[32];
-    std::string path;
-    if (number >= 0) {
-        std::snprintf(numbered, sizeof numbered, "KDATA/LEVSET%02d.DAT", number);
-        path = numbered;
-    } else {
-        path = native_path(name ? name : "");
-    }
-    DATAFILE *data = load_datafile_checked(path.c_str());
-    if (!data)
-        return -1;
-    if (!datafile_is_level_graphics(data)) {
-        unload_datafile(data);
-        return -1;
-    }
     Editor &e = editor;
-    apply_tileset_palettes(data);
-    tileset_fill(e.tiles, data, true);
-    e.tiles.datafile = data;
-    if (e.tiles.font)
-        common.game_font = e.tiles.font;
+    if (editor_tileset_load(e.tiles, name, number) != 0)
+        return -1;
+    e.tileset_ok = true;
+    apply_tileset_palettes(e.tiles.datafile);
     install_pointer();
     return 0;
 }

@@ -23,6 +23,7 @@ enum {
 struct Editor {
     Level level;             // the level being edited (the editor's own copy)
     Tileset tiles;           // the editor's tileset, apart from the game's
+    bool tileset_ok;         // tiles hold a level graphics set
     BITMAP *pointer_bitmap;  // MOUSEPTR1 as a bitmap for the library's pointer
     int tool_layer;          // TOOL_BACK, TOOL_PATH or TOOL_OVER
     int tool_number[TOOL_LAYERS];  // what each layer paints, kept across layer changes

@@ -32,13 +32,17 @@ std::string read_file(const std::string &path)
 struct Editor : ::testing::Test {
     Session s;
     size_t seen = 0;  // output read up to here by wait_output
+    void SetUp() override
+    {
+        ASSERT_TRUE(session_open(s));
+        if (!std::ifstream(s.dir + "/KDATA/LEVSET01.DAT") || !std::ifstream(s.dir + "/KDATA/COMMON.DAT"))
+            GTEST_SKIP() << "the editor needs the generated KDATA/COMMON.DAT and LEVSET01.DAT";
+    }
     void TearDown() override { session_close(s); }
 
-    void start(bool fresh = true)
+    // Starts the editor in the session's game folder (again, after leaving).
+    void start()
     {
-        if (fresh) {
-            ASSERT_TRUE(session_open(s));
-        }
         seen = 0;
         ASSERT_TRUE(launch(s, PROGRAM));
         ASSERT_TRUE(wait_picture(s, 20000)) << program_output(s);
@@ -210,7 +214,7 @@ TEST_F(Editor, BuildsALevelSavesItAndLoadsItBack)
     leave();
 
     // Back in with a new level: load the saved one and save it again.
-    start(false);
+    start();
     key(XK_F4);
     choose_file("E2ELEVEL.KWL");
     shot("loaded");

@@ -394,18 +394,6 @@ TEST(Paths, StoredPathStartsAtTheDataFolder)
     }
 }
 
-TEST(Tileset, LevelGraphicsMarkIsANameOfAnyType)
-{
-    DATAFILE_PROPERTY bara[] = {{(char *)"BARA000X", DAT_NAME}, {nullptr, DAT_END}};
-    DATAFILE_PROPERTY other[] = {{(char *)"BARA001", DAT_NAME}, {nullptr, DAT_END}};
-    char bytes[4] = {};
-    DATAFILE with[] = {{bytes, DAT_DATA, 4, other}, {bytes, DAT_DATA, 4, bara}, {nullptr, DAT_END, 0, nullptr}};
-    DATAFILE without[] = {{bytes, DAT_DATA, 4, other}, {bytes, DAT_DATA, 4, nullptr},
-                          {nullptr, DAT_END, 0, nullptr}};
-    EXPECT_TRUE(datafile_is_level_graphics(with));
-    EXPECT_FALSE(datafile_is_level_graphics(without));
-}
-
 // Levels from anywhere: values no tileset table holds and records outside
 // the grid are drawn as nothing and never read past a table.
 TEST(HostileLevel, DrawsWithoutReadingPastTables)
