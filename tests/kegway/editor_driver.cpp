@@ -15,7 +15,7 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
-enum { COMMON_FONT = 6 };
+enum { FONT_OBJECT = 6 };  // the common datafile's font
 
 int main(int argc, char **argv)
 {
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
     if (!common.common_datafile)
         return 1;
     clock_start(TICKS_60HZ);
-    common.common_font = (FONT *)common.common_datafile[COMMON_FONT].dat;
+    common.common_font = (FONT *)common.common_datafile[FONT_OBJECT].dat;
     common.game_font = common.common_font;
     const int set = argc > 1 ? std::atoi(argv[1]) : 1;
     const int result = run_editor(set);

@@ -255,7 +255,11 @@ TEST_F(Editor, PlaytestReportsItsOutcomeAndEscStaysInTheEditor)
     shot("alert_completed");
     dismiss_alert();
 
-    // Esc ends the play-test, and only the play-test.
+    // Esc ends the play-test, and only the play-test: the barrel now
+    // waits long enough for the Esc to come first.
+    key(XK_F6);
+    field(78 + 50, row_y(0), "3000");
+    key(XK_Escape);
     playtest();
     std::this_thread::sleep_for(std::chrono::seconds(3));  // past the fade-in
     key_tap(s, XK_Escape);

@@ -394,6 +394,30 @@ TEST(Paths, StoredPathStartsAtTheDataFolder)
     }
 }
 
+// A level file from anywhere: tile values no table holds, a side bit
+// beyond the six, records outside the grid and values too long for the
+// old 8-character fields. Opening the properties dialog and leaving it at
+// once writes the file back byte for byte.
+TEST(HostileLevel, PropertiesLeftAtOnceKeepTheFileByteForByte)
+{
+    Level level;
+    level_clear(level);
+    level.level_name = "Far";
+    level.points[0] = Point{50, 400, 123456789, 2147483647, 99, 64 | 4, 0, 0, 0};
+    level.points[5] = Point{3, 3, 0, 7, 1000000000, 255, 0, 0, 0};
+    level.grid[4][2] = Cell{16, 99, 2147483647, 0x7fff};
+    level.barrel_speed_text = "-12 and more";
+    const std::string text = level_serialise(level);
+
+    Level read;
+    ASSERT_EQ(level_parse(text.data(), (long)text.size(), LEVEL_EDITOR, read), LEVEL_OK);
+    PropertyForm shown, edited;
+    property_form_fill(read, shown);
+    edited = shown;
+    property_form_apply(shown, edited, read);
+    EXPECT_EQ(level_serialise(read), text);
+}
+
 // Levels from anywhere: values no tileset table holds and records outside
 // the grid are drawn as nothing and never read past a table.
 TEST(HostileLevel, DrawsWithoutReadingPastTables)
