@@ -15,7 +15,6 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
-enum { FONT_OBJECT = 6 };  // the common datafile's font
 
 int main(int argc, char **argv)
 {
@@ -29,11 +28,11 @@ int main(int argc, char **argv)
     sound_init();
     show_page(0);
     show_page(1);
-    common.common_datafile = load_datafile_checked("KDATA/COMMON.DAT");
+    common.common_datafile = load_common_datafile("KDATA/COMMON.DAT");
     if (!common.common_datafile)
         return 1;
     clock_start(TICKS_60HZ);
-    common.common_font = (FONT *)common.common_datafile[FONT_OBJECT].dat;
+    common.common_font = (FONT *)common.common_datafile[COMMON_FONT].dat;
     common.game_font = common.common_font;
     const int set = argc > 1 ? std::atoi(argv[1]) : 1;
     const int result = run_editor(set);

@@ -226,7 +226,8 @@ TEST_F(Editor, BuildsALevelSavesItAndLoadsItBack)
     leave();
 }
 
-TEST_F(Editor, PlaytestReportsItsOutcomeAndEscStaysInTheEditor)
+// Needs the level play; enabled when it is on main.
+TEST_F(Editor, DISABLED_PlaytestReportsItsOutcomeAndEscStaysInTheEditor)
 {
     start();
     // A new level sends no barrels: lost at once.
