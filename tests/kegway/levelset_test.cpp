@@ -4,12 +4,18 @@
 
 #include <allegro.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "datcheck.h"
+#include "kegway/level_io.h"
 #include "kegway/levelset.h"
+#include "kegway/tileset.h"
 
 namespace {
 
@@ -211,4 +217,65 @@ TEST_F(ShippedSets, ControlOpensWithThePasswordThatWorks)
     EXPECT_EQ(level_set_title(title), -1);
     EXPECT_EQ(title, "kept");
     EXPECT_EQ(open_control(), nullptr);
+}
+
+// Every shipped set holds as many levels as its CONTROL says, each one a
+// level the game reads, drawn with a tileset that has all it needs.
+TEST_F(ShippedSets, EveryListedSetHoldsItsLevels)
+{
+    const bool tilesets_built = exists("KDATA/LEVSET01.DAT");
+    for (int set = 0; set < LEVEL_LIST_ENTRIES && levelset.level_list[set][0]; set++) {
+        levelset.levlistnum = set;
+        SCOPED_TRACE(level_set_path());
+        std::string text;
+        ASSERT_TRUE(read_control(256, text));
+        const int count = control_set_levels(control_first_line(text.data(), (long)text.size()), set);
+        EXPECT_GT(count, 0);
+        const std::string prefix = level_set_path();
+        for (int n = 1; n <= count + 1; n++) {
+            SCOPED_TRACE(n);
+            char object[16];
+            std::snprintf(object, sizeof object, "LEVEL%02d", n);
+            Level level;
+            const int read = read_level((prefix + object).c_str(), -1, level);
+            if (n > count) {
+                EXPECT_EQ(read, LEVEL_BAD) << "more levels than CONTROL counts";
+                continue;
+            }
+            ASSERT_EQ(read, LEVEL_OK);
+            if (tilesets_built) {
+                ASSERT_NE(tileset.datafile, nullptr);
+                const char *missing = tileset_missing(tileset, level);
+                EXPECT_EQ(missing, nullptr) << missing;
+            }
+            unload_level_tileset();
+        }
+    }
+}
+
+// What a player's copy of the sets holds, listed by the library's own tool:
+// CONTROL and the levels in order, the default set readable only with the
+// password.
+TEST_F(ShippedSets, SetFilesHoldTextObjectsInOrder)
+{
+    for (const char *set : {"DEFLEVS.DAT", "LEVELS01.DAT"}) {
+        SCOPED_TRACE(set);
+        const std::string path = std::string("KDATA/") + set;
+        const bool protected_set = std::string(set) == "DEFLEVS.DAT";
+        EXPECT_EQ(dat_list(path).empty(), protected_set);
+        const std::vector<DatObject> objects =
+            dat_list(path, protected_set ? KEGWAY_DAT_PASSWORD : "");
+        ASSERT_GE(objects.size(), 2u);
+        EXPECT_EQ(objects[0].name, "CONTROL");
+        for (size_t i = 0; i < objects.size(); i++) {
+            if (objects[i].name == "ENDPAL" || objects[i].name == "END")
+                continue;
+            EXPECT_EQ(objects[i].type, "DATA") << objects[i].name;
+            if (i > 0) {
+                char level[16];
+                std::snprintf(level, sizeof level, "LEVEL%02d", (int)i);
+                EXPECT_EQ(objects[i].name, level);
+            }
+        }
+    }
 }
