@@ -226,8 +226,7 @@ TEST_F(Editor, BuildsALevelSavesItAndLoadsItBack)
     leave();
 }
 
-// Needs the level play; enabled when it is on main.
-TEST_F(Editor, DISABLED_PlaytestReportsItsOutcomeAndEscStaysInTheEditor)
+TEST_F(Editor, PlaytestReportsItsOutcomeAndEscStaysInTheEditor)
 {
     start();
     // A new level sends no barrels: lost at once.
