@@ -287,14 +287,14 @@ void level_screen(int set, const std::string &kdata)
     save(page, pal, name);
 
     // A sheet of every sprite of the set, on grey, for close looks.
-    BITMAP *sh = blank(640, 480);
+    BITMAP *sh = blank(800, 600);
     clear_to_color(sh, nearest(pal, 90, 90, 90));
     int x = 4, y = 4, row_h = 0;
     for (DATAFILE *o = t.data; o->type != DAT_END; o++) {
         if (o->type != DAT_RLE_SPRITE)
             continue;
         RLE_SPRITE *s = (RLE_SPRITE *)o->dat;
-        if (x + s->w > 636) {
+        if (x + s->w > 796) {
             x = 4;
             y += row_h + 4;
             row_h = 0;
@@ -303,7 +303,7 @@ void level_screen(int set, const std::string &kdata)
         x += s->w + 4;
         row_h = std::max(row_h, s->h);
     }
-    textout_ex(sh, f, "The quick brown fox: 0123456789 CLOCKED =PAUSED=", 8, 456, -1, -1);
+    textout_ex(sh, f, "The quick brown fox: 0123456789 CLOCKED =PAUSED=", 8, 570, -1, -1);
     std::sprintf(name, "sheet_set%d", set);
     save(sh, pal, name);
     destroy_bitmap(sh);
