@@ -67,7 +67,7 @@ void BM_ParticlesStepAndDraw(benchmark::State &state)
         share.stop();
         state.PauseTiming();
         std::memcpy(&particles, &saved, sizeof saved);
-        dirty.list[dirty.current].pixels = 0;
+        dirty.current_pixels.clear();
         state.ResumeTiming();
     }
     report_tick_percent(state, share, TICK_SECONDS);
