@@ -30,7 +30,7 @@ void fill_particles()
             // A burst takes its colour from the cell; the board stays as it was.
             int colour = board.cell[r][c].colour;
             board.cell[r][c].colour = (r + c) % 4;
-            spawn_burst(c, r);
+            spawn_burst(c, r, board.cell[r][c].colour);
             board.cell[r][c].colour = colour;
         }
 }
