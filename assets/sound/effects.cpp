@@ -361,7 +361,8 @@ Wave buzzer() {
         float env = std::min(1.0f, t / 0.006f);
         w.s[i] = std::tanh(1.5f * v) * env;
     }
-    finish(w, 0.75f, 3.0f, 40.0f);
+    // A steady rasp is loud for its peak: kept lower so it never clips over music.
+    finish(w, 0.5f, 3.0f, 40.0f);
     return w;
 }
 
@@ -395,7 +396,7 @@ Wave applause() {
         float t = i / R;
         w.s[i] *= std::min(1.0f, t / 0.15f);
     }
-    finish(w, 0.9f, 5.0f, 200.0f);
+    finish(w, 0.8f, 5.0f, 200.0f);
     return w;
 }
 
