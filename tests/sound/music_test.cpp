@@ -582,7 +582,7 @@ TEST(MusicAndEffects, TheLoudestEffectsPlayOverTheTitleMusicWithoutClipping) {
     };
     const Case cases[] = {
         {"kegway-title", 192, {"CANONBNG", "CASHR", "CHEER", "AAAAH", "BUZZ"}},
-        {"tunnelix-title", 223, {"APPLAUSE", "CHING1", "CLICK1"}},
+        {"tunnelix-title", 223, {"APPLAUSE", "CHING1", "CLICK1", "CLICK2"}},
     };
     const float effect_gain = float(audio_effect_volume(library_volume(255))) / 255.0f;
     for (const Case& c : cases) {
