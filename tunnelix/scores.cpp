@@ -235,10 +235,15 @@ void hiscore_screen(bool game_over)
 
     int typed = pos < SCORES_ROWS ? 0 : SCORES_DONE;
     timing.tick_count = 0;
+    // Both pages hold the same picture: a present is only due after a
+    // change, on the tick after it; between keys the screen only sleeps.
+    bool present_due = true;
     for (;;) {
         if (timing.tick_count > 0) {
             timing.tick_count = 0;
-            present_frame();
+            if (present_due)
+                present_frame();
+            present_due = false;
             if (typed <= SCORES_NAME_MAX - 1) {
                 while (!keypressed())
                     idle_rest();
@@ -249,6 +254,7 @@ void hiscore_screen(bool game_over)
                 case NAME_LONGER: row_on_both_pages(draw_name, pos); break;
                 case NAME_SAME: break;
                 }
+                present_due = true;
                 wait_release({KEY_ENTER, KEY_SPACE});
             }
         }
