@@ -263,7 +263,7 @@ BITMAP *make_title_barrel()
             float l = light_at(height, (float)x, (float)y, 9.0f);
             int c;
             if (r > 27.0f) {
-                c = ramp_at(cp::HOOP, 0.1f + 0.9f * l, x, y);
+                c = ramp_at(cp::HOOP, 0.05f + 0.65f * l, x, y);
                 float a = std::atan2(y - C, x - C);
                 // Rivets round the hoop.
                 float ra = std::fmod(a + 7.0f * 3.14159f, 3.14159f / 4.0f);

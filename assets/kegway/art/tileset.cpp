@@ -990,6 +990,68 @@ BITMAP *round_thing(int set)
         5.0f, STONE.first);
 }
 
+// A round bale of straw (day) or a coil of rope (night): a spiral.
+BITMAP *coil(int set)
+{
+    bool day = set == 1;
+    const float R = 15.0f;
+    auto height = [&](float x, float y) {
+        float r = std::hypot(x - 32, y - 32);
+        if (r > R)
+            return 0.0f;
+        float a = std::atan2(y - 32, x - 32);
+        float turn = std::fmod(r / 3.0f - a / 6.2832f + 20.0f, 1.0f);
+        return 0.8f + 0.4f * std::sin(turn * 3.1416f) + 0.3f * std::sqrt(1 - r * r / (R * R));
+    };
+    return lit_object(
+        height,
+        [&](int x, int y, Shade &s) {
+            float r = std::hypot(x - 32.0f, y - 32.0f);
+            if (r > R)
+                return false;
+            float strand = day ? (hex_noise(x, y, 2.5f, 17) - 0.5f) * 0.4f : 0.0f;
+            s = {day ? ACC_B : LEAF, strand - (day ? 0.3f : 0.0f)};
+            return true;
+        },
+        6.0f, day ? EARTH.first : LEAF.first);
+}
+
+// Sacks of malt (day) or lobster pots (night) piled together.
+BITMAP *sacks(int set)
+{
+    bool day = set == 1;
+    struct Blob {
+        float x, y, rx, ry;
+    };
+    static const Blob blobs[] = {{22, 28, 10, 8}, {40, 26, 10, 8}, {30, 40, 11, 8}, {31, 22, 9, 7}};
+    auto height = [&](float x, float y) {
+        float h = 0;
+        for (int i = 0; i < 4; i++) {
+            const Blob &b = blobs[i];
+            float u = (x - b.x) / b.rx, v = (y - b.y) / b.ry;
+            float d = u * u + v * v;
+            if (d < 1)
+                h = std::max(h, std::sqrt(1 - d) + i * 0.3f);
+        }
+        return h;
+    };
+    return lit_object(
+        height,
+        [&](int x, int y, Shade &s) {
+            if (height((float)x, (float)y) <= 0)
+                return false;
+            if (day) {
+                float weave = ((x + y) % 3 == 0) ? -0.08f : 0.0f;
+                s = {EARTH, 0.2f + weave};
+            } else {
+                bool slat = (x % 4 == 0) || (y % 5 == 0);
+                s = {WOOD, slat ? 0.1f : -0.5f};
+            }
+            return true;
+        },
+        4.0f, day ? EARTH.first : WOOD.first);
+}
+
 BITMAP *make_overlay(int set, int k)
 {
     // Axes of the three path directions, as screen angles.
@@ -1012,14 +1074,8 @@ BITMAP *make_overlay(int set, int k)
     case 10: return post(set);
     case 11: return round_thing(set);
     case 12: return tree(set, 23, 12);
-    case 13: {  // the bridge over a straight north-south run with its tunnel mouth
-        BITMAP *b = bridge(set, 0.0f);
-        return b;
-    }
-    default: {
-        BITMAP *b = crates(set, 9);
-        return b;
-    }
+    case 13: return coil(set);
+    default: return sacks(set);
     }
     (void)AX_V;
 }
