@@ -273,7 +273,7 @@ int attract_sequence()
     clear_pages();
     apply_palette(frame.game_palette);
     show_mouse(nullptr);
-    music_start(0, prefs.music_volume);
+    mole_music_start(0, prefs.music_volume);
 
     title_start();
     timing.tick_count = 0;
@@ -443,6 +443,6 @@ int main_menu()
         }
     }
     if (result != MENU_IDLE)
-        music_stop();
+        mole_music_stop();
     return result;
 }

@@ -72,7 +72,7 @@ static void apply_change(int row)
     else if (row == ROW_BRIGHTNESS)
         apply_palette(frame.game_palette);
     else if (row == ROW_MUSIC)
-        music_unmute(prefs.music_volume);
+        mole_music_unmute(prefs.music_volume);
     cue(FX_CLICK2, 1000);
 }
 
@@ -109,7 +109,7 @@ static void draw_options(BITMAP *page, int selected, int pulse)
 
 void options_screen()
 {
-    music_start(1, prefs.music_volume);
+    mole_music_start(1, prefs.music_volume);
     const RGB *base = item_palette(ITEM_MENU_PALETTE);
     if (base)
         make_menu_palette(base, frame.game_palette);
@@ -175,5 +175,5 @@ void options_screen()
         if (n == 0)
             idle_rest();
     }
-    music_stop();
+    mole_music_stop();
 }
