@@ -42,6 +42,15 @@ void tileset_fill(Tileset &t, DATAFILE *data, bool editor);
 int load_level_tileset(const char *name, int number);
 void unload_level_tileset();
 
+// The editor's loader, into its own Tileset: as load_level_tileset, but
+// only MOUSEPTR1, BACK, PATH and OVER are taken, and a datafile without an
+// object whose NAME begins with "BARA000" is no level graphics set: -1,
+// with the datafile kept loaded in `t` and every table empty. The screen
+// side (palettes, the mouse pointer bitmap) is the editor's.
+int editor_tileset_load(Tileset &t, const char *name, int number);
+// Unloads `t` and gives common.game_font back to the common font.
+void editor_tileset_unload(Tileset &t);
+
 // What drawing a level needs from the tileset: every B, P and O value the
 // level uses (values above 15 draw nothing and need nothing), the first
 // barrel pictures, the eight burst frames, both pointers, the outlines, the

@@ -3,7 +3,10 @@
 #include <allegro/internal/aintern.h>
 #include <xmp.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -20,10 +23,19 @@ struct AudioModule {
 Audio audio;
 
 // The refill thread and the callers share the playing music and its stream.
-static std::mutex music_lock;
-static std::condition_variable refill_wake;
-static std::thread refiller;
+// All three live on the heap and are never destroyed at exit: after Allegro's
+// exit path the refill thread may still be waiting on them, and a thread
+// object still joinable when static destructors run ends the program.
+static std::mutex &music_lock = *new std::mutex;
+static std::condition_variable &refill_wake = *new std::condition_variable;
+static std::thread *refiller = nullptr;
 static bool refiller_stop = false;
+// Allegro's exit path (also run from its signal handlers) may neither lock
+// nor join: it raises `refill_halted` and waits, a bounded while, for
+// `refill_busy` to drop. The thread raises busy before it looks at halted,
+// so one of the two always sees the other.
+static std::atomic<bool> refill_halted{false};
+static std::atomic<bool> refill_busy{false};
 
 int audio_allegro_volume(int volume)
 {
@@ -76,7 +88,10 @@ static void refill_loop(int rate)
 {
     std::unique_lock<std::mutex> lock(music_lock);
     while (!refiller_stop) {
-        refill_stream();
+        refill_busy.store(true);
+        if (!refill_halted.load())
+            refill_stream();
+        refill_busy.store(false);
         refill_wake.wait_for(lock, std::chrono::microseconds(1000000 / rate));
     }
 }
@@ -175,20 +190,23 @@ int audio_start_background(int rate)
     // Without a device there is no stream to keep filled.
     if (audio.output) {
         refiller_stop = false;
-        refiller = std::thread(refill_loop, rate);
+        refill_halted.store(false);
+        refiller = new std::thread(refill_loop, rate);
     }
     return 0;
 }
 
 void audio_stop_background()
 {
-    if (refiller.joinable()) {
+    if (refiller) {
         {
             std::lock_guard<std::mutex> lock(music_lock);
             refiller_stop = true;
         }
         refill_wake.notify_all();
-        refiller.join();
+        refiller->join();
+        delete refiller;
+        refiller = nullptr;
     }
     audio.refills_per_second = 0;
 }
@@ -307,23 +325,25 @@ void audio_free_auto_effect_channels()
 
 // --- start and end ---------------------------------------------------------
 
-// allegro_exit (which a program may call before closing us, and which also
-// runs at process exit) takes the voices away: let go of them first.
+// allegro_exit (which a program may call before closing us, which runs at
+// process exit, and which Allegro's signal handlers call) takes the voices
+// away. This hook only stops the refill thread from touching the stream and
+// forgets the voices; it takes no lock and joins nothing, so a signal that
+// lands while the refill thread holds the music lock, or on that thread
+// itself, cannot hang it. What it forgets Allegro frees with its voices.
 static void before_allegro_exit()
 {
-    audio_stop_background();
-    std::lock_guard<std::mutex> lock(music_lock);
-    if (audio.stream)
-        stop_audio_stream(audio.stream);
+    refill_halted.store(true);
+    // Bounded: a refill takes a few milliseconds, and the thread the signal
+    // interrupted may be the refill thread itself.
+    for (int i = 0; i < 200 && refill_busy.load(); i++) {
+        timespec pause = {0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
     audio.stream = nullptr;
     for (int i = 0; i < audio.effect_channel_count; i++) {
-        EffectChannel &c = audio.effect[i];
-        if (c.voice >= 0) {
-            voice_stop(c.voice);
-            deallocate_voice(c.voice);
-        }
-        c.voice = -1;
-        c.play_handle = 0;
+        audio.effect[i].voice = -1;
+        audio.effect[i].play_handle = 0;
     }
     audio.output = false;
     audio.sound_installed = false;

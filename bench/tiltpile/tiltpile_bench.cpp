@@ -1,6 +1,6 @@
 // The per-tick and per-frame work of a busy game: 6000 live particles, a
-// full board, the queue, the HUD. The "tick_share" counter is the time of
-// one operation divided by the 10 ms between two ticks.
+// full board, the queue, the HUD. The label gives the time of one operation
+// as a percentage of the 10 ms between two ticks.
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/tick_share.h"
 #include "board.h"
 #include "dirty.h"
 #include "draw.h"
@@ -19,11 +20,6 @@ namespace {
 
 const double TICK_SECONDS = 0.01;
 
-void report_tick_share(benchmark::State &state)
-{
-    state.counters["tick_share"] = benchmark::Counter(
-        TICK_SECONDS, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
 
 // Twelve bursts high on the board: 6000 particles, all in the air.
 void fill_particles()
@@ -63,15 +59,18 @@ void BM_ParticlesStepAndDraw(benchmark::State &state)
     fill_particles();
     static Particles saved;
     std::memcpy(&saved, &particles, sizeof saved);
+    TickShare share;
     for (auto _ : state) {
+        share.start();
         particles_step();
         draw_particles();
+        share.stop();
         state.PauseTiming();
         std::memcpy(&particles, &saved, sizeof saved);
         dirty.list[dirty.current].pixels = 0;
         state.ResumeTiming();
     }
-    report_tick_share(state);
+    report_tick_percent(state, share, TICK_SECONDS);
     state.counters["particles"] = saved.count;
     particles_close();
     destroy_bitmap(page);
@@ -89,12 +88,15 @@ void BM_WholeFrame(benchmark::State &state)
     fill_particles();
     dirty_reset();
     int n = 0;
+    TickShare share;
+    share.start();
     for (auto _ : state) {
         pages.draw_page = page[n++ & 1];
         erase_dirty(pages.draw_page, background);
         draw_frame(300, 330);  // pointer over a resting block: the outline too
     }
-    report_tick_share(state);
+    share.stop();
+    report_tick_percent(state, share, TICK_SECONDS);
     art_close();
     particles_close();
     for (BITMAP *p : page)

@@ -1,11 +1,13 @@
 // One frame of the mole game and one frame of the star field, each to be
-// compared with the 16.7 ms between two ticks of the 60 Hz clock.
+// compared with the 16.7 ms between two ticks of the 60 Hz clock; the label
+// gives each as a percentage of a tick.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
 #include <string>
 
 #include "attract.h"
+#include "bench/tick_share.h"
 #include "fake_data.h"
 #include "frame.h"
 #include "game.h"
@@ -17,12 +19,7 @@
 
 namespace {
 
-// Seconds per frame times 60: the share of one tick a frame takes.
-void report_share_of_tick(benchmark::State &state)
-{
-    state.counters["share_of_tick"] = benchmark::Counter(
-        state.iterations() / 60.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+const double TICK_SECONDS = 1.0 / 60;
 
 // The game's datafile when the build made it, else the tests' stand-in.
 std::string use_data()
@@ -92,6 +89,8 @@ void BM_GameFrame(benchmark::State &state)
     dig_step();
 
     int index = 0;
+    TickShare share;
+    share.start();
     for (auto _ : state) {
         rules.alter_timer = 100;
         rules.prev_redraw = 1;
@@ -101,8 +100,8 @@ void BM_GameFrame(benchmark::State &state)
         dig_step();
         draw_frame(page, index, 300 + index * 64, 200);
     }
-    report_share_of_tick(state);
-    state.SetLabel(which);
+    share.stop();
+    report_tick_percent(state, share, TICK_SECONDS, which);
 
     destroy_game_pictures();
     free_tunnel_masks();
@@ -117,9 +116,12 @@ void BM_StarsStep(benchmark::State &state)
     BITMAP *page = create_bitmap_ex(8, 640, 480);
     clear_bitmap(page);
     make_stars();
+    TickShare share;
+    share.start();
     for (auto _ : state)
         stars_step(page, 1);
-    report_share_of_tick(state);
+    share.stop();
+    report_tick_percent(state, share, TICK_SECONDS);
     free_stars();
     destroy_bitmap(page);
     release_data(which);

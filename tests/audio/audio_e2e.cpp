@@ -3,6 +3,7 @@
 // unpacked music behind.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -68,6 +69,18 @@ TEST_F(AudioE2e, MusicAndEffectsReachTheOutputAndSilenceStaysSilent)
     EXPECT_GT(run_driver("music", "late"), 300.0);
     for (const char *f : {"TMP187.TMP", "TMP188.TMP", "TMP189.TMP"})
         EXPECT_FALSE(file_exists(s.dir + "/KDATA/" + f)) << f;
+}
+
+TEST_F(AudioE2e, ASignalOnTheMusicThreadEndsTheProgramInsteadOfHangingIt)
+{
+    ASSERT_TRUE(session_open(s));
+    provide_sound_data();
+    std::string cp = "cp '" AUDIO_DRIVER "' '" + s.dir + "/audio_driver'";
+    ASSERT_EQ(std::system(cp.c_str()), 0);
+    ASSERT_TRUE(launch(s, "audio_driver", {"signal"}, true));
+    int code = -1;
+    ASSERT_TRUE(wait_exit(s, 20000, &code)) << "hung in the exit path";
+    EXPECT_EQ(code, 128 + SIGTERM) << program_output(s);
 }
 
 TEST_F(AudioE2e, KegwayWithoutCommonDataLeavesNoUnpackedMusic)
