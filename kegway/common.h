@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "shell/datafile.h"
+
 struct Common {
     DATAFILE *common_datafile;  // KDATA/COMMON.DAT, loaded at start
     FONT *common_font;          // its object 6
@@ -12,3 +14,12 @@ struct Common {
 extern Common common;
 
 void common_reset();
+
+// What the title and menus use of COMMON.DAT, by index: logo sprites,
+// palettes, the font, the pointer, the rolling barrel and the buttons.
+enum { COMMON_OBJECTS = 23, COMMON_FONT = 6 };
+extern const DatafileItem COMMON_ITEMS[COMMON_OBJECTS];
+
+// Loads the common datafile after checking its structure and items; null
+// when it is missing, damaged or not what the game uses.
+DATAFILE *load_common_datafile(const char *path);

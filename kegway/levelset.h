@@ -40,6 +40,9 @@ struct ControlLine {
 };
 // Reads the first line as the game does (first two spaces end the fields).
 ControlLine control_first_line(const char *data, long size);
+// The levels a set of this list index holds by its first line: the count,
+// or 0 when the "D" mark is wrong (only the default set, index 0, carries it).
+int control_set_levels(const ControlLine &line, int set);
 // The title as level_set_title reads it (runs of separators skipped).
 std::string control_title(const char *data, long size);
 // The ending text: the non-empty lines after the first (at most 4096 bytes).

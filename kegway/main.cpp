@@ -16,8 +16,6 @@
 
 static const char NO_SCREEN[] = "Couldn't open screen in 640*480*8\n";
 
-enum { COMMON_FONT = 6 };
-
 static void clear_both_pages()
 {
     clear_bitmap(pages.draw_page);
@@ -46,6 +44,7 @@ int main(int argc, char **argv)
         std::printf("%s", NO_SCREEN);
         return 0;
     }
+    // Before the display: a damaged progress line is reported in a message box.
     read_prefs();
 
     settings.fliptype = 0;
@@ -65,7 +64,7 @@ int main(int argc, char **argv)
     show_page(0);
     show_page(1);
 
-    common.common_datafile = load_datafile_checked("KDATA/COMMON.DAT");
+    common.common_datafile = load_common_datafile("KDATA/COMMON.DAT");
     if (!common.common_datafile) {
         // Leave no unpacked music behind.
         music_stop();
@@ -87,6 +86,7 @@ int main(int argc, char **argv)
     sound_shutdown();
     pages_close();
     unload_datafile(common.common_datafile);
+    // After sound and graphics are down, as the last thing the game does.
     write_prefs();
     return 0;
 }

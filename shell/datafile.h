@@ -1,13 +1,22 @@
 // Loading datafiles that may be damaged. The library trusts a datafile's
-// bytes (a file cut short crashes inside load_datafile), so every datafile
-// is checked for structure first, and then its items against a table of
-// what the program will use.
+// bytes: a file cut short or with damaged bytes crashes inside
+// load_datafile (a null call or a double free) instead of returning null.
+// So every datafile is checked for structure first (datafile_check), and
+// once loaded, its items against a table of what the program will use
+// (datafile_items_check). Programs, generators and tests share one table
+// per datafile.
 #pragma once
 
 #include <allegro.h>
 
 // The file at `path` (read with the packfile password in force) is a whole,
-// well-formed datafile: 0, else -1.
+// well-formed datafile: 0, else -1. Read through the packfile functions, so
+// compressed and encrypted files are checked as the loader will see them:
+// every object header and property, every chunk's size against what is
+// really there, nested datafiles, and the contents of bitmaps, sprites
+// (each row's runs inside its width), fonts, samples, palettes and MIDI
+// objects against their own sizes. Fonts must be in the library's current
+// format. "SET.DAT#OBJECT" checks the whole of SET.DAT.
 int datafile_check(const char *path);
 
 // load_datafile after datafile_check; null for a missing or damaged file.
@@ -18,10 +27,16 @@ DATAFILE *load_datafile_object_checked(const char *path, const char *object);
 
 // What a program relies on in one object; 0 in a field means "any".
 struct DatafileItem {
-    int type;   // DAT_BITMAP, DAT_RLE_SPRITE, DAT_FONT, DAT_PALETTE, ...
-    int w, h;   // exact size of a picture
-    int depth;  // colour depth of a picture
+    int type;         // DAT_BITMAP, DAT_RLE_SPRITE, DAT_FONT, DAT_PALETTE, ...
+    int w, h;         // exact size of a picture
+    int depth;        // colour depth of a picture
+    int max_w, max_h; // largest size of a picture drawn into a fixed area
 };
 
-// 0 when `data` holds at least `count` objects and object i matches items[i].
+// 0 when `data` holds at least `count` objects and object i matches items[i]
+// (a palette must also hold all 256 entries).
 int datafile_items_check(const DATAFILE *data, const DatafileItem *items, int count);
+
+// The type as `dat` names it ("BMP", "RLE", "PAL", "FONT", "SAMP", "DATA"...),
+// so generators and tests can take an item's kind from the same table.
+const char *datafile_type_tag(int type);

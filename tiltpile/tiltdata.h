@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include "shell/datafile.h"
+
 enum TiltItem {
     ITEM_BACKGROUND = 0,  // 640x480 bitmap: title and game background
     ITEM_PAL_HIGH = 1,    // palette: entries 96-255
@@ -22,14 +24,11 @@ enum TiltItem {
     ITEM_COUNT = 17
 };
 
-struct TiltItemKind {
-    int type;         // DAT_BITMAP, DAT_PALETTE, DAT_SAMPLE, DAT_RLE_SPRITE, DAT_FONT
-    const char *tag;  // the same type as `dat -l` lists it
-    int w, h;         // size that drawing relies on; 0 where any size does
-    const char *name; // object name in the datafile
-};
-
-extern const TiltItemKind tilt_items[ITEM_COUNT];
+// Kind, depth and the sizes drawing relies on, in item order: the program
+// checks tiltdata.dat against it, the generator takes kinds and names from it.
+extern const DatafileItem tilt_items[ITEM_COUNT];
+// Object names in the datafile.
+extern const char *const tilt_item_names[ITEM_COUNT];
 
 extern DATAFILE *tiltdata;
 

@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "shell/datafile.h"
+
 enum {
     ITEM_APPLAUSE = 0,  // items 0-3 only name the four effects
     ITEM_CHING1 = 1,
@@ -23,6 +25,11 @@ enum {
     ITEM_MENU_PALETTE = 28,
     ITEM_COUNT = 30,
 };
+
+// Kind, depth and the sizes drawing relies on for every item, in item
+// order: the program checks moledata.dat against it, the generator takes
+// each item's kind from it. Items 0-3 only name the effects: any kind.
+extern const DatafileItem mole_items[ITEM_COUNT];
 
 // The loaded datafile's objects, or null when the item is not there.
 BITMAP *item_bitmap(int item);

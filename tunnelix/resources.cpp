@@ -1,5 +1,7 @@
 #include "resources.h"
 
+#include "shell/datafile.h"
+
 #include "items.h"
 
 Resources res;
@@ -10,42 +12,17 @@ void resources_reset()
     res.display_switched = 0;
 }
 
-// The kind of every item the program draws with; 0 for the effect names,
-// whose contents are not used.
-static const int item_kinds[ITEM_COUNT] = {
-    0,          0,           0,          0,          DAT_BITMAP,     // 0-4
-    DAT_BITMAP, DAT_BITMAP,  DAT_BITMAP, DAT_RLE_SPRITE, DAT_PALETTE, // 5-9
-    DAT_BITMAP, DAT_BITMAP,  DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,     // 10-14
-    DAT_BITMAP, DAT_BITMAP,  DAT_RLE_SPRITE, DAT_BITMAP, DAT_BITMAP, // 15-19
-    DAT_BITMAP, DAT_BITMAP,  DAT_BITMAP, DAT_BITMAP, DAT_BITMAP,     // 20-24
-    DAT_RLE_SPRITE, DAT_BITMAP, DAT_FONT, DAT_PALETTE, DAT_BITMAP,   // 25-29
-};
-
 // A file with fewer or other items than these would have the program read
 // past the object list or take one kind of object for another.
 bool mole_datafile_usable(const DATAFILE *data)
 {
-    for (int i = 0; i < ITEM_COUNT; i++) {
-        if (data[i].type == DAT_END)
-            return false;
-        if (item_kinds[i] && data[i].type != item_kinds[i])
-            return false;
-    }
-    const BITMAP *dug = (const BITMAP *)data[ITEM_DUG].dat;
-    if (dug->w != 64 || dug->h != 64 || bitmap_color_depth((BITMAP *)dug) != 8)
-        return false;
-    for (int i = 0; i < 6; i++) {
-        const BITMAP *soil = (const BITMAP *)data[ITEM_SOIL_FIRST + i].dat;
-        if (soil->w != 64 || soil->h != 64)
-            return false;
-    }
-    return true;
+    return datafile_items_check(data, mole_items, ITEM_COUNT) == 0;
 }
 
 int load_mole_datafile()
 {
     if (!res.data) {
-        res.data = load_datafile("moledata.dat");
+        res.data = load_datafile_checked("moledata.dat");
         if (res.data && !mole_datafile_usable(res.data)) {
             unload_datafile(res.data);
             res.data = nullptr;

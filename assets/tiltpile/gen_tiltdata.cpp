@@ -5,7 +5,7 @@
 #include "art.h"
 #include "fontgen.h"
 #include "tilt_gen.h"
-#include "tiltdata.h"
+#include "tiltpile/tiltdata.h"
 
 namespace {
 
@@ -17,21 +17,21 @@ void add_palette(Manifest &m, const PALETTE full, int first, int last, int item)
         part[i] = i >= first && i <= last ? full[i] : RGB{0, 0, 0, 0};
     BITMAP *b = create_bitmap_ex(8, 1, 1);
     clear_bitmap(b);
-    manifest_add_bitmap(m, "PAL", b, part, tilt_items[item].name);
+    manifest_add_bitmap(m, datafile_type_tag(tilt_items[item].type), b, part, tilt_item_names[item]);
     destroy_bitmap(b);
 }
 
-void add_picture(Manifest &m, const char *type, BITMAP *b, const PALETTE pal, int item)
+void add_picture(Manifest &m, BITMAP *b, const PALETTE pal, int item)
 {
-    manifest_add_bitmap(m, type, b, pal, tilt_items[item].name);
+    manifest_add_bitmap(m, datafile_type_tag(tilt_items[item].type), b, pal, tilt_item_names[item]);
     destroy_bitmap(b);
 }
 
 void add_sound(Manifest &m, const Sound &s, int item)
 {
-    std::string file = std::string(tilt_items[item].name) + ".wav";
+    std::string file = std::string(tilt_item_names[item]) + ".wav";
     save_wav(s, m.dir + "/" + file);
-    manifest_add(m, "SAMP", file, tilt_items[item].name);
+    manifest_add(m, datafile_type_tag(tilt_items[item].type), file, tilt_item_names[item]);
 }
 
 }  // namespace
@@ -52,20 +52,20 @@ int main(int argc, char **argv)
     style.spacing = -1;  // the shadow column may overhang: letters keep their advance
 
     Manifest m = manifest_open(argv[1]);
-    add_picture(m, "BMP", make_background(), pal, ITEM_BACKGROUND);
+    add_picture(m, make_background(), pal, ITEM_BACKGROUND);
     add_palette(m, pal, 96, 255, ITEM_PAL_HIGH);
     for (int k = 0; k < 4; k++)
-        add_picture(m, "BMP", make_shape(k), pal, ITEM_SHAPE0 + k);
+        add_picture(m, make_shape(k), pal, ITEM_SHAPE0 + k);
     add_palette(m, ramps, 32, 47, ITEM_RAMPS);
     add_sound(m, make_drop_sound(), ITEM_SND_DROP);
     add_sound(m, make_burst_sound(), ITEM_SND_BURST);
     add_palette(m, pal, 16, 31, ITEM_PAL_MID);
-    add_picture(m, "RLE", make_gravity_indicator(false), pal, ITEM_GRAVITY_LEFT);
-    add_picture(m, "FONT", font_grid(style), pal, ITEM_FONT);
-    add_picture(m, "RLE", make_pointer(), pal, ITEM_POINTER);
+    add_picture(m, make_gravity_indicator(false), pal, ITEM_GRAVITY_LEFT);
+    add_picture(m, font_grid(style), pal, ITEM_FONT);
+    add_picture(m, make_pointer(), pal, ITEM_POINTER);
     add_sound(m, make_tick_sound(), ITEM_SND_TICK);
     add_palette(m, pal, 0, 15, ITEM_PAL_LOW);
-    add_picture(m, "RLE", make_gravity_indicator(true), pal, ITEM_GRAVITY_RIGHT);
+    add_picture(m, make_gravity_indicator(true), pal, ITEM_GRAVITY_RIGHT);
     add_sound(m, make_levelup_sound(), ITEM_SND_LEVELUP);
     manifest_close(m);
     return 0;

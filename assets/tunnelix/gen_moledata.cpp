@@ -12,6 +12,7 @@
 #include "soils.h"
 #include "sprites.h"
 #include "title.h"
+#include "tunnelix/items.h"
 
 namespace {
 
@@ -32,6 +33,13 @@ BITMAP *swatch(void)
     return b;
 }
 
+// Each item's kind as the program's item table has it; the effect names,
+// whose kind the program leaves open, are plain data.
+const char *kind(int item)
+{
+    return datafile_type_tag(mole_items[item].type);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -45,31 +53,31 @@ int main(int argc, char **argv)
     make_game_palette(game);
     make_title_palette(title);
 
-    std::vector<Item> items(30);
+    std::vector<Item> items(ITEM_COUNT);
     const char *effects[4] = {"APPLAUSE", "CHING1", "CLICK1", "CLICK2"};
     for (int i = 0; i < 4; i++)
-        items[i] = {"DATA", effects[i], nullptr, false, std::string("SOUNDFX\\") + effects[i] + ".WAV"};
-    items[4] = {"BMP", "DUG_EARTH", make_dug_texture(), false, ""};
-    items[8] = {"RLE", "GAME_POINTER", make_game_pointer(), false, ""};
-    items[9] = {"PAL", "GAME_PALETTE", swatch(), false, ""};
+        items[ITEM_APPLAUSE + i] = {kind(ITEM_APPLAUSE + i), effects[i], nullptr, false, std::string("SOUNDFX\\") + effects[i] + ".WAV"};
+    items[ITEM_DUG] = {kind(ITEM_DUG), "DUG_EARTH", make_dug_texture(), false, ""};
+    items[ITEM_GAME_POINTER] = {kind(ITEM_GAME_POINTER), "GAME_POINTER", make_game_pointer(), false, ""};
+    items[ITEM_GAME_PALETTE] = {kind(ITEM_GAME_PALETTE), "GAME_PALETTE", swatch(), false, ""};
     static const char *soil_names[6] = {"SOIL_GARDEN", "SOIL_FIELD", "SOIL_LAWN",
                                         "SOIL_BADLANDS", "SOIL_FLOWERBED", "SOIL_ALIEN"};
     for (int k = 1; k <= 6; k++)
-        items[9 + k] = {"BMP", soil_names[k - 1], make_soil(k), false, ""};
-    items[17] = {"RLE", "MENU_POINTER", make_menu_pointer(), true, ""};
-    items[19] = {"BMP", "MOLE_STEP", make_mole(0), false, ""};
-    items[20] = {"BMP", "MOLE_LEFT", make_mole(-1), false, ""};
-    items[21] = {"BMP", "MOLE_RIGHT", make_mole(1), false, ""};
-    items[23] = {"BMP", "QUEUE_PANEL", make_queue_panel(), false, ""};
-    items[24] = {"BMP", "SCORE_PANEL", make_score_panel(), false, ""};
-    items[25] = {"RLE", "OBSTACLE", make_obstacle(), false, ""};
+        items[ITEM_SOIL_FIRST + k - 1] = {kind(ITEM_SOIL_FIRST + k - 1), soil_names[k - 1], make_soil(k), false, ""};
+    items[ITEM_MENU_POINTER] = {kind(ITEM_MENU_POINTER), "MENU_POINTER", make_menu_pointer(), true, ""};
+    items[ITEM_MOLE_STEP] = {kind(ITEM_MOLE_STEP), "MOLE_STEP", make_mole(0), false, ""};
+    items[ITEM_MOLE_STAND] = {kind(ITEM_MOLE_STAND), "MOLE_LEFT", make_mole(-1), false, ""};
+    items[ITEM_MOLE_STRIDE] = {kind(ITEM_MOLE_STRIDE), "MOLE_RIGHT", make_mole(1), false, ""};
+    items[ITEM_PANEL_TOP] = {kind(ITEM_PANEL_TOP), "QUEUE_PANEL", make_queue_panel(), false, ""};
+    items[ITEM_PANEL_BOTTOM] = {kind(ITEM_PANEL_BOTTOM), "SCORE_PANEL", make_score_panel(), false, ""};
+    items[ITEM_OBSTACLE] = {kind(ITEM_OBSTACLE), "OBSTACLE", make_obstacle(), false, ""};
     FontStyle style{DEJAVU_SANS_BOLD, 15, gp::GREY.first + 6, 4};
-    items[27] = {"FONT", "MOLE_FONT", font_grid(style), false, ""};
-    items[28] = {"PAL", "TITLE_PALETTE", swatch(), true, ""};
+    items[ITEM_FONT] = {kind(ITEM_FONT), "MOLE_FONT", font_grid(style), false, ""};
+    items[ITEM_MENU_PALETTE] = {kind(ITEM_MENU_PALETTE), "TITLE_PALETTE", swatch(), true, ""};
     std::vector<BITMAP *> pieces = make_title_pieces();
     for (int i = 0; i < 8; i++) {
         std::string name = std::string("TITLE_") + title_pieces[i].letter + std::to_string(i + 1);
-        items[title_pieces[i].item] = {"BMP", name, pieces[i], true, ""};
+        items[title_pieces[i].item] = {kind(title_pieces[i].item), name, pieces[i], true, ""};
     }
 
     std::string dir = argv[1];

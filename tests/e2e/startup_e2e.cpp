@@ -1,6 +1,9 @@
 // The three programs start, open their window and end on the paths a
 // player meets before any game data is there.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "harness.h"
 
@@ -36,6 +39,45 @@ TEST_F(Started, EachProgramEndsOnItsMissingDataPath)
         }
         EXPECT_EQ(out.find("Couldn't open screen"), std::string::npos) << out;
         session_close(s);
+    }
+}
+
+// A datafile cut short or with a damaged object header once crashed the
+// library's loader; now it takes the same path as a missing one.
+TEST_F(Started, DamagedDatafileTakesTheMissingDataPath)
+{
+    const MissingData cases[] = {
+        {"tiltpile", "tiltdata.dat", 0, ""},
+        {"tunnelix", "moledata.dat", 255, "Error loading attractor\n"},
+    };
+    enum Damage { CUT_SHORT, COUNT_CHANGED };
+    for (const MissingData &c : cases) {
+        for (Damage damage : {CUT_SHORT, COUNT_CHANGED}) {
+            SCOPED_TRACE(std::string(c.program) + (damage == CUT_SHORT ? " cut short" : " count"));
+            ASSERT_TRUE(session_open(s));
+            const std::string path = s.dir + "/" + c.omit;
+            FILE *f = std::fopen(path.c_str(), "r+b");
+            ASSERT_NE(f, nullptr) << path;
+            std::fseek(f, 0, SEEK_END);
+            const long size = std::ftell(f);
+            if (damage == CUT_SHORT) {
+                ASSERT_EQ(ftruncate(fileno(f), size / 2), 0);
+            } else {
+                // Bytes 8-11 count the objects that follow.
+                std::fseek(f, 11, SEEK_SET);
+                std::fputc(0x67, f);
+            }
+            std::fclose(f);
+            ASSERT_TRUE(launch(s, c.program));
+            int code = -1;
+            ASSERT_TRUE(wait_exit(s, 20000, &code)) << "still running";
+            EXPECT_EQ(code, c.code);
+            if (*c.message) {
+                const std::string out = program_output(s);
+                EXPECT_NE(out.find(c.message), std::string::npos) << out;
+            }
+            session_close(s);
+        }
     }
 }
 

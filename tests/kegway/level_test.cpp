@@ -5,7 +5,9 @@
 #include <allegro.h>
 
 #include <climits>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -357,4 +359,29 @@ TEST_F(EditorFiles, FailedReadKeepsTheLevelInMemory)
     }
     Level l;
     EXPECT_EQ(editor_read_level(path("exact.KWL").c_str(), l), LEVEL_OK);
+}
+// The game's reader: plain level files and levels inside the shipped sets,
+// whose default set is protected with the password.
+struct GameReader : ::testing::Test {
+    static void SetUpTestSuite() { install_allegro(SYSTEM_NONE, &errno, atexit); }
+    void TearDown() override { unload_level_tileset(); }
+};
+
+TEST_F(GameReader, ReadsPlainAndProtectedSets)
+{
+    const std::string kdata = std::string(GAME_DIR) + "/KDATA/";
+    for (const char *set : {"DEFLEVS.DAT", "LEVELS01.DAT"}) {
+        SCOPED_TRACE(set);
+        // A password left in force by an earlier read must not matter.
+        packfile_password("wrong");
+        Level l;
+        level_clear(l);
+        ASSERT_EQ(read_level((kdata + set + "#LEVEL01").c_str(), -1, l), LEVEL_OK);
+        EXPECT_GE(l.points[0].x, 0);
+        EXPECT_EQ(read_level((kdata + set + "#LEVEL99").c_str(), -1, l), LEVEL_BAD);
+    }
+    packfile_password(nullptr);
+    Level l;
+    EXPECT_EQ(read_level((kdata + "NOSUCH.KWL").c_str(), -1, l), LEVEL_BAD);
+    EXPECT_EQ(tileset.datafile, nullptr);
 }

@@ -301,11 +301,13 @@ TEST_F(TilesetFiles, LoadingReplacesEverythingAndSwapsTheFont)
     EXPECT_EQ(tileset.overlay_tiles[2], nullptr);
     EXPECT_EQ(common.game_font, common_font_stub);
 
-    // A file that is not there loads nothing.
+    // A file that is not there loads nothing, and neither does one cut short.
     ASSERT_EQ(load_level_tileset(path("TWO.DAT").c_str(), -1), 0);
     EXPECT_EQ(load_level_tileset(path("NONE.DAT").c_str(), -1), -1);
     EXPECT_EQ(tileset.datafile, nullptr);
     EXPECT_EQ(common.game_font, common_font_stub);
+    std::system(("head -c 100 '" + path("ONE.DAT") + "' > '" + path("CUT.DAT") + "'").c_str());
+    EXPECT_EQ(load_level_tileset(path("CUT.DAT").c_str(), -1), -1);
 }
 
 TEST_F(TilesetFiles, EditorNeedsABarrelPicture)

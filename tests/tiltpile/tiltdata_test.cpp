@@ -32,12 +32,12 @@ TEST(TiltData, ListsTheItemsInOrderWithTheirKindsAndSizes)
     std::vector<DatObject> objects = dat_list(data_path());
     ASSERT_EQ(objects.size(), (size_t)ITEM_COUNT);
     std::string want;
-    for (const TiltItemKind &k : tilt_items)
-        want += (want.empty() ? "" : " ") + std::string(k.tag);
+    for (const DatafileItem &k : tilt_items)
+        want += (want.empty() ? "" : " ") + std::string(datafile_type_tag(k.type));
     EXPECT_EQ(dat_types(objects), want);
     for (int i = 0; i < ITEM_COUNT; i++) {
         SCOPED_TRACE(objects[i].name);
-        EXPECT_EQ(objects[i].name, tilt_items[i].name);
+        EXPECT_EQ(objects[i].name, tilt_item_names[i]);
         if (tilt_items[i].w) {
             std::string size = "(" + std::to_string(tilt_items[i].w) + "x" +
                                std::to_string(tilt_items[i].h) + ", 8 bit)";
@@ -115,7 +115,7 @@ TEST_F(Loaded, SamplesAreShortAudibleAndClickFree)
     } cases[] = {{ITEM_SND_DROP, 1000}, {ITEM_SND_BURST, 1000}, {ITEM_SND_TICK, 2000},
                  {ITEM_SND_LEVELUP, 500}};
     for (const Case &k : cases) {
-        SCOPED_TRACE(tilt_items[k.item].name);
+        SCOPED_TRACE(tilt_item_names[k.item]);
         SAMPLE *s = item_sample(k.item);
         ASSERT_EQ(s->bits, 16);
         ASSERT_EQ(s->stereo, 0);
