@@ -3,7 +3,7 @@ GAME  ?= kegway
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: run test build setup clean
+.PHONY: run test build setup clean fuzz
 
 setup:
 	@sh tools/setup.sh
@@ -17,6 +17,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets, each for FUZZ_SECONDS (built only where clang++ is).
+FUZZ_SECONDS ?= 60
+fuzz: build
+	cd $(BUILD) && FUZZ_SECONDS=$(FUZZ_SECONDS) ctest -L fuzz --output-on-failure \
+		--timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 clean:
 	rm -rf $(BUILD)

@@ -1,11 +1,358 @@
 #include "kegway/play.h"
 
-int play_level(const char *, int, int)
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "kegway/common.h"
+#include "kegway/draw.h"
+#include "kegway/effects.h"
+#include "kegway/level_io.h"
+#include "kegway/levelset.h"
+#include "kegway/playfield.h"
+#include "kegway/settings.h"
+#include "kegway/sound.h"
+#include "kegway/tileset.h"
+#include "shell/pages.h"
+#include "shell/timing.h"
+
+LevelPlay level_play;
+
+namespace {
+
+enum {
+    PALETTE_SIZE = 256,
+    COMPONENT_MAX = 63,
+    FONT_RAMP = 176,        // the font's shading: entries 176-183
+    FONT_RAMP_SIZE = 8,
+    FONT_RAMP_STEP = 3,
+    INTRO_TITLE_Y = 100,
+    INTRO_LEVEL_Y = 160,
+    INTRO_NAME_Y = 200,
+    INTRO_AUTHOR_Y = 340
+};
+
+const char SCREENSHOT_FILE[] = "KWYSS3.BMP";
+const char DEFAULT_TILESET[] = "KDATA/LEVSET01.DAT";
+
+// The first entry of each brightness range, with its setting.
+struct BrightnessRange {
+    int first;
+    int Settings::*setting;
+};
+const BrightnessRange brightness_ranges[] = {
+    {0, &Settings::backbrightness},     {128, &Settings::pathbrightness},
+    {160, &Settings::barrelsbrightness}, {176, &Settings::textbrightness},
+    {184, &Settings::pointerbrightness}, {192, &Settings::panelbrightness},
+};
+
+int brightened(int component, int setting)
 {
-    return -1;
+    if (setting < 0 || setting > 7)
+        return component;
+    return std::min<int>(COMPONENT_MAX, std::max(0, component * (setting + 1) / 4));
+}
+
+void set_grey(RGB &c, int v)
+{
+    c.r = c.g = c.b = (unsigned char)v;
+    c.filler = 0;
+}
+
+// Waits for the next tick and consumes every tick that came due.
+void next_tick()
+{
+    wait_for_tick();
+    timing.tick_count = 0;
+}
+
+void fade_in(const RGB *level)
+{
+    RGB pal[PALETTE_SIZE];
+    for (int k = 0; k < FADE_STEPS; k++) {
+        next_tick();
+        fade_in_palette(level, k, pal);
+        apply_palette(pal);
+    }
+}
+
+void fade_out(const RGB *level)
+{
+    RGB pal[PALETTE_SIZE];
+    std::copy(level, level + PALETTE_SIZE, pal);
+    for (int k = 0; k < FADE_STEPS; k++) {
+        next_tick();
+        fade_out_step(pal);
+        apply_palette(pal);
+    }
+}
+
+void centred(const char *text, int y)
+{
+    textout_centre_ex(pages.draw_page, common.game_font, text, SCREEN_WIDTH / 2, y, -1, -1);
+}
+
+void intro_screen(const Level &level)
+{
+    clear_bitmap(pages.draw_page);
+    show_page(SHOW_PRESENT);
+    clear_bitmap(pages.draw_page);
+    RGB pal[PALETTE_SIZE];
+    intro_palette(pal);
+    char line[300];
+    if (level_play.level_number >= 0) {
+        centred(levelset.set_title.c_str(), INTRO_TITLE_Y);
+        std::snprintf(line, sizeof line, "Level %d of %d:", level_play.level_number,
+                      levelset.level_count);
+        centred(line, INTRO_LEVEL_Y);
+    } else {
+        centred("Playtesting level", INTRO_LEVEL_Y);
+    }
+    centred(level.level_name.c_str(), INTRO_NAME_Y);
+    std::snprintf(line, sizeof line, "Made by %s", level.level_author.c_str());
+    centred(line, INTRO_AUTHOR_Y);
+    set_palette(pal);
+    show_page(SHOW_PRESENT);
+
+    timing.tick_count = 0;
+    while (!intro_over(timing.tick_count, mouse_b & 1))
+        idle_rest();
+    timing.tick_count = 0;
+}
+
+// The player is told which tileset keeps the level from being shown.
+void refuse_level(const Level &level, const char *missing)
+{
+    const std::string name = level.has_tileset ? level.level_tileset : DEFAULT_TILESET;
+    std::string why = tileset.datafile ? std::string("lacks ") + missing : "cannot be loaded";
+    std::fprintf(stderr, "Tileset %s %s\n", name.c_str(), why.c_str());
+    // An alert needs colours that show: the library's palette with white text.
+    PALETTE pal;
+    std::copy(default_palette, default_palette + PALETTE_SIZE, pal);
+    set_grey(pal[0], 0);
+    set_grey(pal[255], COMPONENT_MAX);
+    set_palette(pal);
+    show_page(SHOW_RESET);
+    const std::string line = "Tileset " + name;
+    alert(line.c_str(), why.c_str(), "The level cannot be played.", "OK", nullptr, 0, 0);
+    set_palette(black_palette);
+}
+
+void play_queued()
+{
+    for (int e : playfield.effects)
+        play_effect(e);
+    playfield.effects.clear();
+    for (CellPos c : playfield.repaints)
+        repaint_cell(playfield.level, tileset, c, pages.draw_page);
+    playfield.repaints.clear();
+}
+
+void show_pause_change()
+{
+    LevelPlay &lp = level_play;
+    level_draw.pause_box = lp.paused ? PAUSE_BOX_SHOWN : -PAUSE_BOX_SHOWN;
+    if (lp.paused)
+        music_mute();
+    else
+        music_unmute();
+    RGB pal[PALETTE_SIZE];
+    shown_palette(lp.level_palette, lp.paused, pal);
+    apply_palette(pal);
+}
+
+int run_tick()
+{
+    LevelPlay &lp = level_play;
+    lp.mouse_x = mouse_x;
+    lp.mouse_y = mouse_y;
+    const TickInput in{cell_at(lp.mouse_x, lp.mouse_y), (mouse_b & 1) != 0, key[KEY_A] != 0,
+                       key[KEY_ESC] != 0};
+    const int result = rules_tick(playfield, in, lp.paused);
+    play_queued();
+    if (result)
+        return result;
+    if (pause_key_step(lp, key[KEY_F1]))
+        show_pause_change();
+    return 0;
+}
+
+void frame()
+{
+    LevelPlay &lp = level_play;
+    const OutlineChoice outline = cursor_outline(playfield, cell_at(lp.mouse_x, lp.mouse_y));
+    if (outline_moved(lp, outline.kind, outline.cell))
+        play_effect(EFFECT_HOVER);
+    draw_frame(playfield, tileset, FrameView{lp.mouse_x, lp.mouse_y, outline, lp.record_score});
+}
+
+void screenshot()
+{
+    save_bitmap(SCREENSHOT_FILE, pages.draw_page, const_cast<RGB *>(level_play.level_palette));
+    wait_key_release(KEY_F10);
+}
+
+void clean_up(bool started)
+{
+    LevelPlay &lp = level_play;
+    if (lp.level_palette)
+        fade_out(lp.level_palette);
+    if (lp.paused)
+        music_unmute();
+    unload_level_tileset();
+    level_draw_reset();
+    if (started)
+        levelset.score = playfield.score;
+    playfield_reset();
+    level_play_reset();
+}
+
+}  // namespace
+
+void level_play_reset()
+{
+    level_play = LevelPlay{};
+    level_play.last_outline = CellPos{-1, -1};
+}
+
+void brightness_palette(const RGB *in, RGB *out)
+{
+    const int ranges = (int)(sizeof brightness_ranges / sizeof brightness_ranges[0]);
+    for (int r = 0; r < ranges; r++) {
+        const int last = r + 1 < ranges ? brightness_ranges[r + 1].first : PALETTE_SIZE;
+        const int s = settings.*brightness_ranges[r].setting;
+        for (int i = brightness_ranges[r].first; i < last; i++) {
+            out[i].r = (unsigned char)brightened(in[i].r, s);
+            out[i].g = (unsigned char)brightened(in[i].g, s);
+            out[i].b = (unsigned char)brightened(in[i].b, s);
+            out[i].filler = 0;
+        }
+    }
 }
 
 void apply_palette(const RGB *palette)
 {
-    set_palette(palette);
+    RGB out[PALETTE_SIZE];
+    brightness_palette(palette, out);
+    set_palette(out);
+}
+
+void pause_palette(const RGB *level, RGB *out)
+{
+    for (int i = 0; i < PALETTE_SIZE; i++)
+        set_grey(out[i], (level[i].r + level[i].g + level[i].b) / 5);
+}
+
+void shown_palette(const RGB *level, bool paused, RGB *out)
+{
+    if (paused)
+        pause_palette(level, out);
+    else
+        std::copy(level, level + PALETTE_SIZE, out);
+}
+
+void fade_in_palette(const RGB *level, int k, RGB *out)
+{
+    for (int i = 0; i < PALETTE_SIZE; i++) {
+        out[i].r = (unsigned char)std::min<int>(level[i].r, k);
+        out[i].g = (unsigned char)std::min<int>(level[i].g, k);
+        out[i].b = (unsigned char)std::min<int>(level[i].b, k);
+        out[i].filler = 0;
+    }
+}
+
+void fade_out_step(RGB *pal)
+{
+    for (int i = 0; i < PALETTE_SIZE; i++) {
+        if (pal[i].r > 0)
+            pal[i].r--;
+        if (pal[i].g > 0)
+            pal[i].g--;
+        if (pal[i].b > 0)
+            pal[i].b--;
+    }
+}
+
+void intro_palette(RGB *out)
+{
+    for (int i = 0; i < PALETTE_SIZE; i++)
+        set_grey(out[i], 0);
+    for (int i = 0; i < FONT_RAMP_SIZE; i++)
+        set_grey(out[FONT_RAMP + i], COMPONENT_MAX - FONT_RAMP_STEP * i);
+}
+
+bool intro_over(int ticks, bool left_down)
+{
+    return ticks >= INTRO_TICKS || (left_down && ticks >= INTRO_LOCKED_TICKS);
+}
+
+bool pause_key_step(LevelPlay &lp, bool key_down)
+{
+    if (!latch_press(lp.pause_key, key_down))
+        return false;
+    lp.paused = !lp.paused;
+    return true;
+}
+
+bool outline_moved(LevelPlay &lp, int outline_kind, CellPos cell)
+{
+    if (outline_kind == OUTLINE_NONE || cell == lp.last_outline)
+        return false;
+    lp.last_outline = cell;
+    return true;
+}
+
+int play_level(const char *level_ref, int level_number, int record_score)
+{
+    level_play_reset();
+    level_play.level_number = level_number;
+    level_play.record_score = record_score;
+    if (!level_draw_open())
+        return -1;
+    set_palette(black_palette);
+
+    Level level;
+    if (read_level(level_ref, -1, level) != 0) {
+        clean_up(false);
+        return -1;
+    }
+    if (const char *missing = tileset_missing(tileset, level)) {
+        refuse_level(level, missing);
+        clean_up(false);
+        return -1;
+    }
+    intro_screen(level);
+
+    // Black until the fade brings the playfield up.
+    set_palette(black_palette);
+    draw_playfield(level_draw.background, level, tileset);
+    show_page(SHOW_PRESENT);
+    draw_playfield(pages.draw_page, level, tileset);
+    show_page(SHOW_PRESENT);
+    draw_playfield(pages.draw_page, level, tileset);
+    playfield_start(playfield, level, levelset.score);
+
+    level_play.level_palette = tileset.level_palette;
+    fade_in(level_play.level_palette);
+    level_draw.red = makecol(255, 0, 0);
+    level_draw.yellow = makecol(255, 255, 0);
+    level_draw.green = makecol(0, 255, 0);
+    colour_clock_sheet(level_draw.clock_sheet, level_draw.red, level_draw.yellow,
+                       level_draw.green);
+    timing.tick_count = 0;
+
+    for (;;) {
+        wait_for_tick();
+        while (timing.tick_count > 0) {
+            const int result = run_tick();
+            if (result) {
+                clean_up(true);
+                return result;
+            }
+            timing.tick_count--;
+        }
+        frame();
+        if (key[KEY_F10])
+            screenshot();
+    }
 }

@@ -3,6 +3,9 @@
 
 #include <allegro.h>
 
+#include "kegway/hexgrid.h"
+#include "shell/input.h"
+
 // 1 completed, 2 lost, 3 Esc, -1 the level cannot be set up. `level_number`
 // is the level's place in its set, or -1 for a play-test; while the score
 // is above `record_score` it is shown in red.
@@ -10,3 +13,46 @@ int play_level(const char *level_ref, int level_number, int record_score);
 
 // Sets `palette` on the display through the six brightness settings.
 void apply_palette(const RGB *palette);
+
+enum {
+    INTRO_TICKS = 400,        // the introduction screen goes by itself after these
+    INTRO_LOCKED_TICKS = 21,  // and cannot be clicked away before these
+    FADE_STEPS = 64,
+    PAUSE_BOX_SHOWN = 4
+};
+
+// The running level's screen-side state.
+struct LevelPlay {
+    int level_number, record_score;
+    bool paused;
+    Latch pause_key;
+    int mouse_x, mouse_y;       // sampled once per tick
+    CellPos last_outline;       // the cell that last showed a cursor outline; col -1: none
+    const RGB *level_palette;   // null until a tileset palette is in use
+};
+
+extern LevelPlay level_play;
+
+void level_play_reset();
+
+// `in` through the brightness settings: each of six ranges of entries scaled
+// by (setting + 1) / 4, truncated and limited to 63.
+void brightness_palette(const RGB *in, RGB *out);
+// Every entry grey with (r + g + b) / 5 of its level colour.
+void pause_palette(const RGB *level, RGB *out);
+// What the display shows (before brightness) paused or not.
+void shown_palette(const RGB *level, bool paused, RGB *out);
+// Step k of the fade in: every component the smaller of the level's and k.
+void fade_in_palette(const RGB *level, int k, RGB *out);
+// One step of the fade out: every component above 0 lowered by 1.
+void fade_out_step(RGB *pal);
+// Black but for the font's shading ramp (176-183, greys 63 down to 42).
+void intro_palette(RGB *out);
+// The introduction screen is over after `ticks` with the left button so.
+bool intro_over(int ticks, bool left_down);
+
+// Toggles the pause on a fresh press of the pause key; true when it changed.
+bool pause_key_step(LevelPlay &lp, bool key_down);
+// True when the cursor outline moved onto another cell (the hover sound);
+// remembers the cell.
+bool outline_moved(LevelPlay &lp, int outline_kind, CellPos cell);

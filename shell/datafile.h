@@ -30,7 +30,8 @@ struct DatafileItem {
     int type;         // DAT_BITMAP, DAT_RLE_SPRITE, DAT_FONT, DAT_PALETTE, ...
     int w, h;         // exact size of a picture
     int depth;        // colour depth of a picture
-    int max_w, max_h; // largest size of a picture drawn into a fixed area
+    int max_w = 0;    // largest size of a picture drawn into a fixed area
+    int max_h = 0;
 };
 
 // 0 when `data` holds at least `count` objects and object i matches items[i]

@@ -1,4 +1,4 @@
-#include "dirty_rects.h"
+#include "shell/dirty_rects.h"
 
 void dirty_rects_reset(DirtyRects &d, int capacity)
 {

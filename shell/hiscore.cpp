@@ -1,12 +1,12 @@
 // The high-score table in memory and in its text file.
-#include "hiscore.h"
+#include "shell/hiscore.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "system.h"
+#include "shell/system.h"
 
 Hiscore hiscore;
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hiscore.h"
-#include "pages.h"
-#include "system.h"
-#include "timing.h"
+#include "shell/hiscore.h"
+#include "shell/pages.h"
+#include "shell/system.h"
+#include "shell/timing.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void row_text(HiscoreItem item, int row, const char *text, int x)
 void present_on_both()
 {
     BITMAP *shown = pages.draw_page;
-    show_page(0);
+    show_page(SHOW_PRESENT);
     if (pages.draw_page != shown)
         blit(shown, pages.draw_page, 0, 0, 0, 0, shown->w, shown->h);
 }
@@ -39,9 +39,9 @@ void present_on_both()
 void message_line(const char *text)
 {
     int white = makecol(255, 255, 255);
-    textout_centre_ex(pages.draw_page, hiscore.config.font, text, SCREEN_W / 2, 400, white, -1);
-    show_page(0);
-    textout_centre_ex(pages.draw_page, hiscore.config.font, text, SCREEN_W / 2, 400, white, -1);
+    draw_present_draw([&] {
+        textout_centre_ex(pages.draw_page, hiscore.config.font, text, SCREEN_W / 2, 400, white, -1);
+    });
 }
 
 void draw_name(int rank)
@@ -52,21 +52,13 @@ void draw_name(int rank)
                makecol(255, 255, 255), 0);
 }
 
-// Draws on the current page, presents it, and draws the same on the next one.
-template <class Draw> void on_both_pages(Draw draw)
-{
-    draw();
-    show_page(0);
-    draw();
-}
-
 }  // namespace
 
 void hiscore_show()
 {
     const HiscoreConfig &c = hiscore.config;
     clear_bitmap(pages.draw_page);
-    show_page(0);
+    show_page(SHOW_PRESENT);
     clear_bitmap(pages.draw_page);
     if (c.screen_start)
         c.screen_start();
@@ -107,7 +99,7 @@ void hiscore_enter_name(int rank)
         return;
     int y = ROW_Y + ROW_STEP * rank;
     int red = makecol(255, 0, 0);
-    on_both_pages([&] { rect(pages.draw_page, 92, y - 4, 420, y + 22, red); });
+    draw_present_draw([&] { rect(pages.draw_page, 92, y - 4, 420, y + 22, red); });
     clear_keybuf();
 
     HiscoreEntry &e = hiscore.entry[rank];
@@ -117,14 +109,14 @@ void hiscore_enter_name(int rank)
         int k = readkey();
         int result = hiscore_name_key(e, k >> 8, k & 0xff);
         if (result == NAME_ENTERED) {
-            on_both_pages([&] {
+            draw_present_draw([&] {
                 rect(pages.draw_page, 92, y - 4, 420, y + 22, 0);
                 draw_name(rank);
             });
             break;
         }
         if (result == NAME_CHANGED)
-            on_both_pages([&] { draw_name(rank); });
+            draw_present_draw([&] { draw_name(rank); });
         while (key[KEY_ENTER] || key[KEY_SPACE])
             idle_rest();
     }

@@ -1,8 +1,8 @@
-#include "input.h"
+#include "shell/input.h"
 
 #include <allegro.h>
 
-#include "timing.h"
+#include "shell/timing.h"
 
 bool latch_press(Latch &latch, bool down)
 {
@@ -32,4 +32,16 @@ void wait_mouse_release(int buttons)
 {
     while (mouse_b & buttons)
         idle_rest();
+}
+
+void wait_release(std::initializer_list<int> scancodes, int buttons)
+{
+    for (;;) {
+        bool held = mouse_b & buttons;
+        for (int k : scancodes)
+            held = held || key[k];
+        if (!held)
+            return;
+        idle_rest();
+    }
 }

@@ -1,7 +1,10 @@
-// Input helpers every screen uses: a press that acts once, and waits for
-// keys and buttons to be let go. Waits sleep between samples (idle_rest),
-// so they poll at the tick rate.
+// Input helpers every screen uses: a press that acts once (an edge latch
+// per key or button, sampled once a tick), and waits for keys and buttons
+// to be let go. Waits sleep between samples until the next tick
+// (idle_rest), so they poll at the tick rate, never in a busy loop.
 #pragma once
+
+#include <initializer_list>
 
 // An edge latch: `latch_press` is true on the first sample that sees the
 // key or button down, and again only after a sample has seen it up.
@@ -22,3 +25,6 @@ void wait_key_release(int scancode);
 void wait_enter_release();
 // Waits until none of `buttons` (MOUSE_* bits) is held.
 void wait_mouse_release(int buttons = MOUSE_ANY);
+// Waits until every key of `scancodes` and every button of `buttons` is up
+// at the same sample.
+void wait_release(std::initializer_list<int> scancodes, int buttons = 0);

@@ -1,4 +1,4 @@
-#include "pages.h"
+#include "shell/pages.h"
 
 #include <cstring>
 
@@ -80,7 +80,7 @@ void show_page(int mode)
         swap_memory_pages();
         return;
     }
-    if (mode == 1) {
+    if (mode == SHOW_RESET) {
         pages.page_offset = 0;
         show_video_bitmap(pages.reset_shows_screen ? screen : pages.first_page);
         pages.draw_page = pages.first_page;
@@ -91,17 +91,21 @@ void show_page(int mode)
     pages.page_offset = 480 - pages.page_offset;
 }
 
-void show_page()
+void show_page_flipping_offset()
 {
     if (pages.fliptype == FLIP_MEMORY) {
         swap_memory_pages();
-        return;
-    }
-    if (pages.page_offset) {
+    } else if (pages.page_offset) {
         show_video_bitmap(pages.second_page);
         pages.draw_page = pages.first_page;
     } else {
         show_video_bitmap(pages.first_page);
         pages.draw_page = pages.second_page;
     }
+    pages.page_offset = 480 - pages.page_offset;
+}
+
+int draw_page_index()
+{
+    return pages.draw_page == pages.first_page ? 0 : 1;
 }

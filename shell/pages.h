@@ -1,4 +1,7 @@
-// Display pages and frame presentation shared by the three programs.
+// Display pages and frame presentation shared by the three programs: the
+// two pages a screen draws into in turn, how a finished frame is shown
+// (page flipping or a blit from memory), and helpers for the static
+// screens that draw the same thing into both pages.
 #pragma once
 
 #include <allegro.h>
@@ -33,9 +36,37 @@ enum { OPEN_OK = 0, OPEN_NO_MODE = -1, OPEN_NO_PAGES = -2 };
 int pages_open(int requested_fliptype);
 void pages_close();
 
-// mode 0 presents draw_page; mode 1 makes the visible page the draw page, so
-// library dialogs and the library's pointer draw where the player sees them.
+enum {
+    SHOW_PRESENT = 0, // show draw_page; the other page becomes the draw page
+    SHOW_RESET = 1    // show the first page (or `screen`) and draw there, so
+                      // library dialogs and the library's pointer draw where
+                      // the player sees them
+};
 void show_page(int mode);
 
-// The variant without a reset mode: the caller flips page_offset afterwards.
-void show_page();
+// Shows the page page_offset names (0: first, 480: second), makes the other
+// one the draw page and flips page_offset, as one present of a screen that
+// counts pages by offset. With memory buffers the same as SHOW_PRESENT.
+void show_page_flipping_offset();
+
+// 0 while the first page is the draw page, 1 for the second: the index of
+// per-page bookkeeping (what was drawn where two presents ago).
+int draw_page_index();
+
+// Draws into both page bitmaps without presenting: `draw(page)` for each.
+template <class Draw> void draw_into_both_pages(Draw draw)
+{
+    BITMAP *both[2] = {pages.first_page, pages.second_page};
+    for (BITMAP *page : both)
+        if (page)
+            draw(page);
+}
+
+// Draws into the draw page, presents it, and draws the same into the next
+// draw page: `draw()` draws into pages.draw_page.
+template <class Draw> void draw_present_draw(Draw draw)
+{
+    draw();
+    show_page(SHOW_PRESENT);
+    draw();
+}

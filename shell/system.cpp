@@ -1,4 +1,4 @@
-#include "system.h"
+#include "shell/system.h"
 
 #include <allegro.h>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "textfile.h"
+#include "shell/textfile.h"
 
 #include <allegro.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "system.h"
+#include "shell/system.h"
 
 bool read_file_bounded(const std::string &path, long limit, std::string &out)
 {

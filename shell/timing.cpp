@@ -1,4 +1,4 @@
-#include "timing.h"
+#include "shell/timing.h"
 
 #include <allegro.h>
 

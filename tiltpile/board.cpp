@@ -1,10 +1,10 @@
-#include "board.h"
+#include "tiltpile/board.h"
 
 #include <cstdlib>
 
-#include "particles.h"
-#include "sounds.h"
-#include "tiltdata.h"
+#include "tiltpile/particles.h"
+#include "tiltpile/sounds.h"
+#include "tiltpile/tiltdata.h"
 
 Board board;
 

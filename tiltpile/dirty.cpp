@@ -1,4 +1,4 @@
-#include "dirty.h"
+#include "tiltpile/dirty.h"
 
 Dirty dirty;
 

@@ -1,13 +1,13 @@
-#include "draw.h"
+#include "tiltpile/draw.h"
 
 #include <cstdio>
 
-#include "board.h"
-#include "dirty.h"
-#include "pages.h"
-#include "particles.h"
-#include "play.h"
-#include "tiltdata.h"
+#include "tiltpile/board.h"
+#include "tiltpile/dirty.h"
+#include "shell/pages.h"
+#include "tiltpile/particles.h"
+#include "tiltpile/play.h"
+#include "tiltpile/tiltdata.h"
 
 Art art;
 

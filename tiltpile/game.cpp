@@ -1,18 +1,19 @@
-#include "game.h"
+#include "tiltpile/game.h"
 
 #include <cstdlib>
 #include <ctime>
 
-#include "board.h"
-#include "dirty.h"
-#include "draw.h"
-#include "hiscore.h"
-#include "pages.h"
-#include "particles.h"
-#include "play.h"
-#include "sounds.h"
-#include "tiltdata.h"
-#include "timing.h"
+#include "tiltpile/board.h"
+#include "tiltpile/dirty.h"
+#include "tiltpile/draw.h"
+#include "shell/hiscore.h"
+#include "shell/input.h"
+#include "shell/pages.h"
+#include "tiltpile/particles.h"
+#include "tiltpile/play.h"
+#include "tiltpile/sounds.h"
+#include "tiltpile/tiltdata.h"
+#include "shell/timing.h"
 
 static void play_datafile_sample(int item, int frequency)
 {
@@ -34,12 +35,6 @@ void tiltpile_setup()
     sounds.play = play_datafile_sample;
     score_table_setup(item_font());
     play_reset();
-}
-
-static void wait_release_left()
-{
-    while (mouse_b & LEFT_BUTTON)
-        idle_rest();
 }
 
 static void release_game()
@@ -65,11 +60,11 @@ void play_game()
     dirty_reset();
     for (int i = 0; i < 2; i++) {
         blit(background, pages.draw_page, 0, 0, 0, 0, background->w, background->h);
-        show_page(0);
+        show_page(SHOW_PRESENT);
     }
     build_palette(art.palette);
     set_palette(art.palette);
-    wait_release_left();
+    wait_mouse_release(MOUSE_LEFT);
     timing.tick_count = 0;
     play.top_score = hiscore_top(SCORE_TABLE);
     board_start_values();
@@ -80,7 +75,7 @@ void play_game()
     play_start_game();
 
     while (!board.game_over) {
-        show_page(0);
+        show_page(SHOW_PRESENT);
         erase_dirty(pages.draw_page, background);
         int mx = mouse_x, my = mouse_y;
         play_hover(mx, my);
@@ -92,8 +87,7 @@ void play_game()
             play_tick(mouse_x, mouse_y, mouse_b);
 
         if (key[KEY_ESC]) {
-            while (key[KEY_ESC])
-                idle_rest();
+            wait_key_release(KEY_ESC);
             break;
         }
     }
@@ -122,9 +116,8 @@ int title_screen()
         {230, "Click right mouse button to change gravity direction"},
         {340, "Click mouse to start ... Press ESC to exit"},
     };
-    while (key[KEY_ESC])
-        idle_rest();
-    wait_release_left();
+    wait_key_release(KEY_ESC);
+    wait_mouse_release(MOUSE_LEFT);
 
     clear_bitmap(pages.draw_page);
     build_palette(art.palette);
@@ -133,7 +126,7 @@ int title_screen()
     blit(background, pages.draw_page, 0, 0, 0, 0, background->w, background->h);
     for (const auto &l : lines)
         textout_centre_ex(pages.draw_page, item_font(), l.text, 320, l.y, -1, -1);
-    show_page(0);
+    show_page(SHOW_PRESENT);
 
     for (;;) {
         if (key[KEY_ESC])

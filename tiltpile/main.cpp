@@ -2,11 +2,11 @@
 #include <allegro.h>
 #include <cstdio>
 
-#include "game.h"
-#include "pages.h"
-#include "system.h"
-#include "tiltdata.h"
-#include "timing.h"
+#include "tiltpile/game.h"
+#include "shell/pages.h"
+#include "shell/system.h"
+#include "tiltpile/tiltdata.h"
+#include "shell/timing.h"
 
 static const char NO_SCREEN[] = "Couldn't open screen in 640*480*8\n";
 
@@ -35,8 +35,8 @@ int main(int argc, char **argv)
     set_window_title("Tiltpile V1.0");
     set_display_switch_callback(SWITCH_IN, switch_handler);
 
-    show_page(0);
-    show_page(1);
+    show_page(SHOW_PRESENT);
+    show_page(SHOW_RESET);
 
     if (load_tiltdata() < 0)
         return 0;
@@ -47,7 +47,7 @@ int main(int argc, char **argv)
         play_game();
 
     clear_bitmap(pages.draw_page);
-    show_page(1);
+    show_page(SHOW_RESET);
     clock_stop();
     pages_close();
     unload_tiltdata();

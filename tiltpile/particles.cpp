@@ -1,10 +1,10 @@
-#include "particles.h"
+#include "tiltpile/particles.h"
 
 #include <cstdlib>
 
-#include "board.h"
-#include "sounds.h"
-#include "tiltdata.h"
+#include "tiltpile/board.h"
+#include "tiltpile/sounds.h"
+#include "tiltpile/tiltdata.h"
 
 Particles particles;
 

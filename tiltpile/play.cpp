@@ -1,9 +1,9 @@
-#include "play.h"
+#include "tiltpile/play.h"
 
-#include "board.h"
-#include "particles.h"
-#include "sounds.h"
-#include "tiltdata.h"
+#include "tiltpile/board.h"
+#include "tiltpile/particles.h"
+#include "tiltpile/sounds.h"
+#include "tiltpile/tiltdata.h"
 
 Play play;
 
@@ -14,28 +14,25 @@ void play_reset()
 
 void play_start_game()
 {
-    play.left_held = play.right_held = 0;
+    play.left = play.right = Latch{};
 }
 
 void play_tick(int mouse_x, int mouse_y, int buttons)
 {
     particles.burst_sounded = 0;
-    if (!(buttons & LEFT_BUTTON))
-        play.left_held = 0;
-    if (!(buttons & RIGHT_BUTTON))
-        play.right_held = 0;
-    if (!play.left_held && (buttons & LEFT_BUTTON) && board.zaps != 0) {
-        if (board.combo_points) {
-            board.last_combo = board.combo_points;
-            board.combo_points = 0;
+    const bool left = buttons & LEFT_BUTTON;
+    // Without zaps a press waits: it acts once zaps return, if still held.
+    if (!left || board.zaps != 0) {
+        if (latch_press(play.left, left)) {
+            if (board.combo_points) {
+                board.last_combo = board.combo_points;
+                board.combo_points = 0;
+            }
+            zap_at_mouse(mouse_x, mouse_y);
         }
-        play.left_held = 1;
-        zap_at_mouse(mouse_x, mouse_y);
     }
-    if (!play.right_held && (buttons & RIGHT_BUTTON)) {
-        play.right_held = 1;
+    if (latch_press(play.right, buttons & RIGHT_BUTTON))
         board.gravity_flag = 1 - board.gravity_flag;
-    }
     gravity_step();
     drop_step();
     particles_step();

@@ -2,12 +2,14 @@
 // turns, the pointer's hover tick and the end-of-game combo.
 #pragma once
 
-enum { LEFT_BUTTON = 1, RIGHT_BUTTON = 2 };
+#include "shell/input.h"
+
+enum { LEFT_BUTTON = MOUSE_LEFT, RIGHT_BUTTON = MOUSE_RIGHT };
 
 struct Play {
     int top_score;    // best of the table, shown unchanged through a game
-    int left_held;    // a press acts once, until the button is up again
-    int right_held;
+    Latch left;       // a press acts once, until the button is up again
+    Latch right;
     int hover_column; // the resting block last pointed at; kept across games
     int hover_row;
 };

@@ -1,4 +1,4 @@
-#include "sounds.h"
+#include "tiltpile/sounds.h"
 
 Sounds sounds;
 

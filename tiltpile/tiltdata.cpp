@@ -1,4 +1,4 @@
-#include "tiltdata.h"
+#include "tiltpile/tiltdata.h"
 
 DATAFILE *tiltdata;
 

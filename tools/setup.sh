@@ -5,7 +5,8 @@ set -e
 PACKAGES="cmake g++ make pkg-config
 liballegro4-dev libxmp-dev libfreetype-dev fonts-dejavu-core
 libgtest-dev libbenchmark-dev
-xvfb xauth libx11-dev libxtst-dev xdotool imagemagick openmpt123"
+xvfb xauth libx11-dev libxtst-dev xdotool imagemagick openmpt123
+clang libclang-rt-dev"
 
 missing=""
 for p in $PACKAGES; do

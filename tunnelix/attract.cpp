@@ -1,17 +1,18 @@
-#include "attract.h"
+#include "tunnelix/attract.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "cues.h"
-#include "frame.h"
-#include "items.h"
-#include "pages.h"
-#include "prefs.h"
-#include "resources.h"
-#include "rules.h"
-#include "sound.h"
-#include "timing.h"
+#include "tunnelix/cues.h"
+#include "tunnelix/frame.h"
+#include "tunnelix/items.h"
+#include "shell/input.h"
+#include "shell/pages.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/resources.h"
+#include "tunnelix/rules.h"
+#include "tunnelix/sound.h"
+#include "shell/timing.h"
 
 Attract attract;
 
@@ -209,11 +210,6 @@ void draw_credits(BITMAP *page, int count)
     }
 }
 
-int draw_page_index()
-{
-    return pages.draw_page == pages.first_page ? 0 : 1;
-}
-
 BITMAP *menu_frame_begin(MenuPointer &p, int n, int *index)
 {
     present_frame();
@@ -313,8 +309,7 @@ int attract_sequence()
                 for (const TitlePiece &p : attract.pieces)
                     if (p.picture >= 0)
                         erase_piece(shown, p, (int)p.x, (int)p.y);
-                while (key[KEY_ESC] || (mouse_b & 1))
-                    idle_rest();
+                wait_release({KEY_ESC}, MOUSE_LEFT);
                 return 0;
             }
 
@@ -382,11 +377,10 @@ int main_menu()
     timing.tick_count = 0;
     MenuPointer pointer{};
     int selected = 0, idle = 0, pulse = 0;
-    bool up_latch = false, down_latch = false, f4_latch = false;
+    Latch up_latch, down_latch, f4_latch;
     // Pointer positions of the last two frames, to tell a moving pointer.
     int seen_x[2] = {mouse_x, mouse_x}, seen_y[2] = {mouse_y, mouse_y};
-    while (mouse_b & 1)
-        idle_rest();
+    wait_mouse_release(MOUSE_LEFT);
 
     int result = -1;
     while (result < 0) {
@@ -403,9 +397,10 @@ int main_menu()
                 cue(FX_CLICK2, 1000);
             selected = now;
 
-            const bool up = key[KEY_UP], down = key[KEY_DOWN];
-            if ((up && !up_latch) || (down && !down_latch)) {
-                const int to = menu_item_after(selected, down && !down_latch);
+            const bool up = latch_press(up_latch, key[KEY_UP]);
+            const bool down = latch_press(down_latch, key[KEY_DOWN]);
+            if (up || down) {
+                const int to = menu_item_after(selected, down);
                 if (to == 0) {
                     position_mouse(400, 200);
                 } else {
@@ -413,13 +408,10 @@ int main_menu()
                     cue(FX_CLICK2, 1000);
                 }
             }
-            up_latch = up;
-            down_latch = down;
-            if (key[KEY_F4] && !f4_latch) {
+            if (latch_press(f4_latch, key[KEY_F4])) {
                 frame.vsync_mode = (frame.vsync_mode + 1) % 3;
                 cue(FX_CHING1, 1000);
             }
-            f4_latch = key[KEY_F4];
 
             draw_menu_items(page, selected, pulse);
             pulse = pulse_next(pulse);

@@ -93,5 +93,3 @@ void draw_menu_label(BITMAP *page, const char *text, int x, int y, bool selected
 // The next step of the selected label's pulse.
 int pulse_next(int pulse);
 
-// The index of draw_page among the two pages.
-int draw_page_index();

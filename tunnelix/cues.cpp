@@ -1,7 +1,7 @@
-#include "cues.h"
+#include "tunnelix/cues.h"
 
-#include "prefs.h"
-#include "sound.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/sound.h"
 
 void cue(int effect, int speed)
 {

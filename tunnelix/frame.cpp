@@ -1,10 +1,10 @@
-#include "frame.h"
+#include "tunnelix/frame.h"
 
 #include <cstring>
 
-#include "pages.h"
-#include "prefs.h"
-#include "timing.h"
+#include "shell/pages.h"
+#include "tunnelix/prefs.h"
+#include "shell/timing.h"
 
 Frame frame;
 
@@ -97,8 +97,7 @@ void present_frame()
 {
     if (frame.vsync_mode == 1)
         vsync();
-    show_page();
-    pages.page_offset = 480 - pages.page_offset;
+    show_page_flipping_offset();
     if (frame.vsync_mode == 2)
         vsync();
 }

@@ -1,21 +1,22 @@
-#include "game.h"
+#include "tunnelix/game.h"
 
 #include <cstdlib>
 #include <ctime>
 
-#include "cues.h"
-#include "frame.h"
-#include "ground.h"
-#include "hud.h"
-#include "items.h"
-#include "levels.h"
-#include "pages.h"
-#include "prefs.h"
-#include "resources.h"
-#include "rules.h"
-#include "scores.h"
-#include "sound.h"
-#include "timing.h"
+#include "tunnelix/cues.h"
+#include "tunnelix/frame.h"
+#include "tunnelix/ground.h"
+#include "tunnelix/hud.h"
+#include "tunnelix/items.h"
+#include "tunnelix/levels.h"
+#include "shell/input.h"
+#include "shell/pages.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/resources.h"
+#include "tunnelix/rules.h"
+#include "tunnelix/scores.h"
+#include "tunnelix/sound.h"
+#include "shell/timing.h"
 
 Game game;
 
@@ -55,39 +56,29 @@ TickRequests input_tick(const TickKeys &keys, int px, int py)
     TickRequests req{};
     LevelInput &in = game.input;
 
-    if ((keys.button || in.enter_pending) && !in.click_latch) {
+    const bool click_was_held = in.click.held;
+    latch_press(in.click, keys.button);
+    if ((keys.button || in.enter_pending) && !click_was_held) {
         if (rules.alter_timer != 0) {
             if (rules_sound)
                 rules_sound(FX_CHING1, 1000);
         } else if (ground_cell_at(px, py)) {
             lay_piece(px, py);
         }
-        in.click_latch = true;
         in.enter_pending = false;
     }
-    if (!keys.button)
-        in.click_latch = false;
 
     for (int a = 0; a < 4; a++) {
-        if (!keys.arrow[a]) {
-            in.arrow_latch[a] = false;
+        if (!latch_press(in.arrows[a], keys.arrow[a]))
             continue;
-        }
-        if (in.arrow_latch[a])
-            continue;
-        in.arrow_latch[a] = true;
         move_cursor(a);
         req.move_pointer = true;
         req.pointer_x = CELL_SIZE * in.cursor_col + 64;
         req.pointer_y = CELL_SIZE * in.cursor_row + 52;
     }
 
-    if ((keys.enter || keys.space) && !in.enter_latch) {
+    if (latch_press(in.enter, keys.enter || keys.space))
         in.enter_pending = true;
-        in.enter_latch = true;
-    }
-    if (!keys.enter && !keys.space)
-        in.enter_latch = false;
 
     if (keys.f1) {
         in.paused = true;
@@ -206,11 +197,6 @@ void destroy_game_pictures()
     }
 }
 
-static int page_index()
-{
-    return pages.draw_page == pages.first_page ? 0 : 1;
-}
-
 static void effect_cue(int effect, int speed)
 {
     cue(effect, speed);
@@ -245,8 +231,7 @@ static bool run_tick(int px, int py)
             return false;
         // The key that ends the pause stays in the buffer for whoever wants it.
         in.paused = false;
-        while (key[KEY_F1])
-            idle_rest();
+        wait_key_release(KEY_F1);
     }
     TickRequests req = input_tick(sample_keys(), px, py);
     if (req.move_pointer)
@@ -275,7 +260,7 @@ static void play_level_frames()
         const int n = timing.tick_count.exchange(0);
         present_frame();
         const int px = mouse_x, py = mouse_y;
-        const int index = page_index();
+        const int index = draw_page_index();
         restore_frame(pages.draw_page, index);
         if (res.display_switched)
             redraw_both_pages();
@@ -343,8 +328,7 @@ static bool start_level()
         save_pointer_area(both[i], i, px, py);
         save_mole_area(both[i], i);
     }
-    while (mouse_b & 1)
-        idle_rest();
+    wait_mouse_release(MOUSE_LEFT);
     fade_in();
     return true;
 }

@@ -4,14 +4,16 @@
 
 #include <allegro.h>
 
+#include "shell/input.h"
+
 enum { ARROW_UP, ARROW_RIGHT, ARROW_DOWN, ARROW_LEFT };
 
 // Input state of a level; every press acts once, through its latch.
 struct LevelInput {
-    bool click_latch;
-    bool enter_latch;
+    Latch click;         // a pending Enter acts through it too
+    Latch enter;         // Enter or Space
     bool enter_pending;  // Enter or Space: a click on the next tick
-    bool arrow_latch[4];
+    Latch arrows[4];
     int cursor_col, cursor_row;  // the keyboard's cell, apart from the mouse
     bool paused;
     int last_hover;

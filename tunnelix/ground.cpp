@@ -1,7 +1,7 @@
-#include "ground.h"
+#include "tunnelix/ground.h"
 
-#include "items.h"
-#include "rules.h"
+#include "tunnelix/items.h"
+#include "tunnelix/rules.h"
 
 GroundArt ground_art;
 

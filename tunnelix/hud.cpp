@@ -1,10 +1,10 @@
-#include "hud.h"
+#include "tunnelix/hud.h"
 
-#include "ground.h"
-#include "items.h"
-#include "pages.h"
-#include "resources.h"
-#include "rules.h"
+#include "tunnelix/ground.h"
+#include "tunnelix/items.h"
+#include "shell/pages.h"
+#include "tunnelix/resources.h"
+#include "tunnelix/rules.h"
 
 void draw_queue_panel(BITMAP *page)
 {

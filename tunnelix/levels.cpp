@@ -1,9 +1,9 @@
-#include "levels.h"
+#include "tunnelix/levels.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "rules.h"
+#include "tunnelix/rules.h"
 
 static const LevelLayout layouts[11] = {
     // 1

@@ -2,18 +2,18 @@
 #include <allegro.h>
 #include <cstdio>
 
-#include "attract.h"
-#include "frame.h"
-#include "game.h"
-#include "options.h"
-#include "pages.h"
-#include "prefs.h"
-#include "resources.h"
-#include "rules.h"
-#include "scores.h"
-#include "sound.h"
-#include "system.h"
-#include "timing.h"
+#include "tunnelix/attract.h"
+#include "tunnelix/frame.h"
+#include "tunnelix/game.h"
+#include "tunnelix/options.h"
+#include "shell/pages.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/resources.h"
+#include "tunnelix/rules.h"
+#include "tunnelix/scores.h"
+#include "tunnelix/sound.h"
+#include "shell/system.h"
+#include "shell/timing.h"
 
 int main(int argc, char **argv)
 {

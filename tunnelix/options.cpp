@@ -1,17 +1,18 @@
-#include "options.h"
+#include "tunnelix/options.h"
 
 #include <allegro.h>
 
-#include "attract.h"
-#include "cues.h"
-#include "frame.h"
-#include "items.h"
-#include "pages.h"
-#include "prefs.h"
-#include "resources.h"
-#include "rules.h"
-#include "sound.h"
-#include "timing.h"
+#include "tunnelix/attract.h"
+#include "tunnelix/cues.h"
+#include "tunnelix/frame.h"
+#include "tunnelix/items.h"
+#include "shell/input.h"
+#include "shell/pages.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/resources.h"
+#include "tunnelix/rules.h"
+#include "tunnelix/sound.h"
+#include "shell/timing.h"
 
 static const int row_top[ROW_COUNT] = {124, 164, 204, 244, 284, 344};
 
@@ -117,10 +118,8 @@ void options_screen()
     timing.tick_count = 0;
     MenuPointer pointer{};
     int selected = ROW_NONE, pulse = 0;
-    bool click_latch = false, up_latch = false, down_latch = false;
-    bool left_latch = false, right_latch = false;
-    while (mouse_b & 1)
-        idle_rest();
+    Latch click_latch, up_latch, down_latch, left_latch, right_latch;
+    wait_mouse_release(MOUSE_LEFT);
 
     for (;;) {
         const int n = timing.tick_count.exchange(0);
@@ -134,30 +133,28 @@ void options_screen()
                 cue(FX_CLICK2, 1000);
             selected = now;
 
-            const bool up = key[KEY_UP], down = key[KEY_DOWN];
-            if ((up && !up_latch) || (down && !down_latch)) {
+            const bool up = latch_press(up_latch, key[KEY_UP]);
+            const bool down = latch_press(down_latch, key[KEY_DOWN]);
+            if (up || down) {
                 if (selected == ROW_NONE) {
                     position_mouse(400, 180);
                 } else {
-                    const int to = options_row_after(selected, down && !down_latch);
+                    const int to = options_row_after(selected, down);
                     position_mouse(400, options_row_pointer_y(to));
                     cue(FX_CLICK2, 1000);
                 }
             }
 
-            const bool button = mouse_b & 1, left = key[KEY_LEFT], right = key[KEY_RIGHT];
+            const bool click = latch_press(click_latch, mouse_b & MOUSE_LEFT);
+            const bool left = latch_press(left_latch, key[KEY_LEFT]);
+            const bool right = latch_press(right_latch, key[KEY_RIGHT]);
             int change = 0;
-            if ((button && !click_latch) || (right && !right_latch))
+            if (click || right)
                 change = 1;
-            else if (left && !left_latch)
+            else if (left)
                 change = -1;
             if (change && options_change(selected, change > 0))
                 apply_change(selected);
-            click_latch = button;
-            left_latch = left;
-            right_latch = right;
-            up_latch = up;
-            down_latch = down;
 
             acquire_bitmap(page);
             draw_options(page, selected, pulse);

@@ -1,8 +1,8 @@
-#include "prefs.h"
+#include "tunnelix/prefs.h"
 
 #include <cstdio>
 
-#include "system.h"
+#include "shell/system.h"
 
 Prefs prefs;
 

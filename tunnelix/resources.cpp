@@ -1,8 +1,8 @@
-#include "resources.h"
+#include "tunnelix/resources.h"
 
 #include "shell/datafile.h"
 
-#include "items.h"
+#include "tunnelix/items.h"
 
 Resources res;
 

@@ -1,4 +1,4 @@
-#include "rules.h"
+#include "tunnelix/rules.h"
 
 #include <cstdio>
 #include <cstdlib>

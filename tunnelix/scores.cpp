@@ -1,16 +1,17 @@
-#include "scores.h"
+#include "tunnelix/scores.h"
 
 #include <allegro.h>
 #include <cstring>
 
-#include "frame.h"
-#include "items.h"
-#include "pages.h"
-#include "prefs.h"
-#include "resources.h"
-#include "rules.h"
-#include "system.h"
-#include "timing.h"
+#include "tunnelix/frame.h"
+#include "tunnelix/items.h"
+#include "shell/input.h"
+#include "shell/pages.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/resources.h"
+#include "tunnelix/rules.h"
+#include "shell/system.h"
+#include "shell/timing.h"
 
 Scores scores;
 
@@ -193,12 +194,9 @@ static void draw_hiscores(int pos, int score)
     }
 }
 
-static void on_both_pages(void (*draw)(BITMAP *, int, const ScoreEntry &), int pos)
+static void row_on_both_pages(void (*draw)(BITMAP *, int, const ScoreEntry &), int pos)
 {
-    BITMAP *both[2] = {pages.first_page, pages.second_page};
-    for (BITMAP *page : both)
-        if (page)
-            draw(page, pos, scores.table[pos]);
+    draw_into_both_pages([&](BITMAP *page) { draw(page, pos, scores.table[pos]); });
 }
 
 static void draw_name(BITMAP *page, int pos, const ScoreEntry &e)
@@ -224,8 +222,7 @@ static bool leave_pressed()
 
 void hiscore_screen(bool game_over)
 {
-    while (key[KEY_ESC])
-        idle_rest();
+    wait_key_release(KEY_ESC);
     clear_keybuf();
 
     hiscore_palette(frame.game_palette);
@@ -238,22 +235,27 @@ void hiscore_screen(bool game_over)
 
     int typed = pos < SCORES_ROWS ? 0 : SCORES_DONE;
     timing.tick_count = 0;
+    // Both pages hold the same picture: a present is only due after a
+    // change, on the tick after it; between keys the screen only sleeps.
+    bool present_due = true;
     for (;;) {
         if (timing.tick_count > 0) {
             timing.tick_count = 0;
-            present_frame();
+            if (present_due)
+                present_frame();
+            present_due = false;
             if (typed <= SCORES_NAME_MAX - 1) {
                 while (!keypressed())
                     idle_rest();
                 int k = readkey();
                 switch (name_entry_key(scores.table[pos], typed, k >> 8, k & 0xFF)) {
-                case NAME_FINISHED: on_both_pages(erase_frame, pos); break;
-                case NAME_SHORTER: on_both_pages(clear_name, pos); break;
-                case NAME_LONGER: on_both_pages(draw_name, pos); break;
+                case NAME_FINISHED: row_on_both_pages(erase_frame, pos); break;
+                case NAME_SHORTER: row_on_both_pages(clear_name, pos); break;
+                case NAME_LONGER: row_on_both_pages(draw_name, pos); break;
                 case NAME_SAME: break;
                 }
-                while (key[KEY_ENTER] || key[KEY_SPACE])
-                    idle_rest();
+                present_due = true;
+                wait_release({KEY_ENTER, KEY_SPACE});
             }
         }
         if (res.display_switched) {

@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "tunnelix/sound.h"
 
 Sound sound;
 

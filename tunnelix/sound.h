@@ -2,7 +2,7 @@
 // 0-255 preference values; effect speeds are on a scale where 1000 is normal.
 #pragma once
 
-#include "sound_layer.h"
+#include "shell/sound_layer.h"
 
 enum { SOUND_SLOTS = 16 };
 

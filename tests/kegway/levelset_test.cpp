@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "datcheck.h"
 #include "kegway/level_io.h"
 #include "kegway/levelset.h"
 #include "kegway/tileset.h"
@@ -248,6 +249,33 @@ TEST_F(ShippedSets, EveryListedSetHoldsItsLevels)
                 EXPECT_EQ(missing, nullptr) << missing;
             }
             unload_level_tileset();
+        }
+    }
+}
+
+// What a player's copy of the sets holds, listed by the library's own tool:
+// CONTROL and the levels in order, the default set readable only with the
+// password.
+TEST_F(ShippedSets, SetFilesHoldTextObjectsInOrder)
+{
+    for (const char *set : {"DEFLEVS.DAT", "LEVELS01.DAT"}) {
+        SCOPED_TRACE(set);
+        const std::string path = std::string("KDATA/") + set;
+        const bool protected_set = std::string(set) == "DEFLEVS.DAT";
+        EXPECT_EQ(dat_list(path).empty(), protected_set);
+        const std::vector<DatObject> objects =
+            dat_list(path, protected_set ? KEGWAY_DAT_PASSWORD : "");
+        ASSERT_GE(objects.size(), 2u);
+        EXPECT_EQ(objects[0].name, "CONTROL");
+        for (size_t i = 0; i < objects.size(); i++) {
+            if (objects[i].name == "ENDPAL" || objects[i].name == "END")
+                continue;
+            EXPECT_EQ(objects[i].type, "DATA") << objects[i].name;
+            if (i > 0) {
+                char level[16];
+                std::snprintf(level, sizeof level, "LEVEL%02d", (int)i);
+                EXPECT_EQ(objects[i].name, level);
+            }
         }
     }
 }

@@ -123,6 +123,26 @@ TEST_F(ShippedLevels, EditorReadsAndWritesThemUnchanged)
     }
 }
 
+// Every set ends with its picture: a palette and a full-screen sprite.
+TEST_F(ShippedLevels, SetsCarryTheirEndingPicture)
+{
+    for (const SetInfo &set : shipped_sets()) {
+        const std::string dat = std::string(GAME_DIR) + "/KDATA/" + set.name + ".DAT";
+        packfile_password(set.name == "DEFLEVS" ? KEGWAY_DAT_PASSWORD : nullptr);
+        DATAFILE *pal = load_datafile_object(dat.c_str(), "ENDPAL");
+        DATAFILE *pic = load_datafile_object(dat.c_str(), "END");
+        packfile_password(nullptr);
+        ASSERT_NE(pal, nullptr) << set.name;
+        ASSERT_NE(pic, nullptr) << set.name;
+        EXPECT_EQ(pal->type, DAT_PALETTE);
+        ASSERT_EQ(pic->type, DAT_RLE_SPRITE) << set.name;
+        EXPECT_EQ(static_cast<RLE_SPRITE *>(pic->dat)->w, 640);
+        EXPECT_EQ(static_cast<RLE_SPRITE *>(pic->dat)->h, 480);
+        unload_datafile_object(pal);
+        unload_datafile_object(pic);
+    }
+}
+
 // Starts, ends and every path lie where the player sees them: centres on
 // the screen with room for the cell, boxes clear of the score panel.
 TEST_F(ShippedLevels, EverythingThatMattersIsInView)

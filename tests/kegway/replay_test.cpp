@@ -136,4 +136,54 @@ TEST(Replay, BadScriptsNameTheirLine)
     EXPECT_EQ(error, "not a level file");
 }
 
+// Level files from anywhere: values the format never meant are played
+// without harm, and records off the grid take no part.
+TEST(Replay, HostileLevelTextsPlaySafely)
+{
+    const std::string base = gap_level();
+    auto edit = [&](std::vector<std::pair<std::string, std::string>> changes) {
+        std::string t = base;
+        for (const auto &c : changes) {
+            size_t at = 0;
+            bool found = false;
+            while ((at = t.find(c.first, at)) != std::string::npos) {
+                t.replace(at, c.first.size(), c.second);
+                at += c.second.size();
+                found = true;
+            }
+            EXPECT_TRUE(found) << c.first;
+        }
+        return t;
+    };
+    const std::string start = "START0=X2,Y4,F200,D50,B1,A8,;";
+    const std::string end = "END4=X2,Y10,F2000,D50,B1,A1,;";
+    struct Case {
+        const char *what;
+        std::string text;
+        int outcome;
+        long ticks;
+    } cases[] = {
+        {"as made", base, 1, 341},
+        {"paths above 15 join nothing", edit({{"P007", "P999"}}), 2, 244},
+        {"backgrounds and overlays above 15", edit({{"B000", "B9999"}, {"O000", "O99999"}}), 1, 341},
+        {"A without sides 0-5 sends north", edit({{start, "START0=X2,Y4,F200,D50,B1,A64,;"}}), 2, 244},
+        {"a start off the grid sends nothing", edit({{start, "START0=X10,Y4,F200,D50,B1,A8,;"}}), 2, 1},
+        {"a start far off the grid", edit({{start, "START0=X2,Y99999,F200,D50,B1,A8,;"}}), 2, 1},
+        {"an end off the grid needs nothing", edit({{end, "END4=X2,Y18,F2000,D50,B1,A1,;"}}), 1, 1},
+        {"numbers beyond 32 bits", edit({{start, "START0=X2,Y4,F99999999999,D99999999999,B99999999999,A8,;"}}), 0, 400},
+        {"barrels that never move", edit({{"BARRELSPEED=0", "BARRELSPEED=99999999999"}}), 0, 400},
+        {"everything at once",
+         edit({{"P007", "P4294967296"}, {"B000", "B65536"}, {start, "START0=X2,Y4,F0,D0,B99999999999,A4032,;"},
+               {end, "END4=X2,Y10,F300,D1,B99999999999,A4095,;"}}),
+         2, 301},
+    };
+    for (const Case &k : cases) {
+        ReplayResult r = {};
+        std::string error;
+        ASSERT_EQ(replay_texts(k.text, SOLUTION, 400, r, &error), 0) << k.what << ": " << error;
+        EXPECT_EQ(r.outcome, k.outcome) << k.what;
+        EXPECT_EQ(r.ticks, k.ticks) << k.what;
+    }
+}
+
 }  // namespace

@@ -63,13 +63,13 @@ TEST_F(PagesTest, FlippingAlternatesPagesAndResetReturnsToTheFirst)
     EXPECT_EQ(pages.draw_page, pages.first_page);
     EXPECT_EQ(pages.page_offset, 0);
 
-    // The variant without a reset leaves page_offset to its caller.
-    show_page();
+    // The form that counts pages by offset flips the offset itself.
+    show_page_flipping_offset();
     EXPECT_EQ(pages.draw_page, pages.second_page);
-    pages.page_offset = 480;
-    show_page();
-    EXPECT_EQ(pages.draw_page, pages.first_page);
     EXPECT_EQ(pages.page_offset, 480);
+    show_page_flipping_offset();
+    EXPECT_EQ(pages.draw_page, pages.first_page);
+    EXPECT_EQ(pages.page_offset, 0);
     pages_close();
 }
 

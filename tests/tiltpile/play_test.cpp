@@ -38,7 +38,7 @@ TEST_F(Input, PressWithoutZapsWaitsUntilZapsReturn)
     play_tick(BLOCK_X, BLOCK_Y, LEFT_BUTTON);
     EXPECT_EQ(board.cell[5][1].colour, 0) << "no zap";
     EXPECT_EQ(board.combo_points, 50) << "an ignored press keeps the combo";
-    EXPECT_EQ(play.left_held, 0);
+    EXPECT_FALSE(play.left.held);
     // Zaps come back while the button is still held: the zap happens now.
     board.zaps = 1;
     play_tick(BLOCK_X, BLOCK_Y, LEFT_BUTTON);

@@ -1,8 +1,9 @@
 #!/bin/sh
 # pack_set.sh OUT.DAT SET_FOLDER PACK_SH [PASSWORD]
 # A level set datafile: CONTROL (from CONTROL.txt), then LEVEL01, LEVEL02...
-# in number order from LEVELnn.KWL, then, when the folder has a generated
-# END.bmp beside them, its palette as ENDPAL and the picture as END.
+# in number order from LEVELnn.KWL, then, when there is an ending picture
+# (the file named by END_BMP, else END.bmp in the folder), its palette as
+# ENDPAL and the picture as the run-length sprite END.
 set -e
 out=$1
 set=$2
@@ -18,9 +19,10 @@ for level in $(cd "$set" && ls LEVEL*.KWL | sort -V); do
     cp "$set/$level" "$work/$level"
     echo "DATA $level $name" >> "$work/manifest.txt"
 done
-if [ -f "$set/END.bmp" ]; then
-    cp "$set/END.bmp" "$work/END.bmp"
+end=${END_BMP:-$set/END.bmp}
+if [ -f "$end" ]; then
+    cp "$end" "$work/END.bmp"
     echo "PAL END.bmp ENDPAL" >> "$work/manifest.txt"
-    echo "BMP END.bmp END" >> "$work/manifest.txt"
+    echo "RLE END.bmp END" >> "$work/manifest.txt"
 fi
 sh "$pack" "$out" "$work/manifest.txt" $password

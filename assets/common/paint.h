@@ -1,4 +1,4 @@
-// Painting helpers of the mole game's picture generators: a fixed random
+// Painting helpers of the picture generators: a fixed random
 // sequence, tiling noise, height fields lit from the top left, and palette
 // ramps picked with ordered dither so 8-bit shading looks smooth.
 #pragma once

@@ -1,0 +1,155 @@
+// Level play around the rules: brightness, the pause palette, fades, the
+// introduction's wait, the pause key and the hover sound's cell memory.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include "kegway/play.h"
+#include "kegway/playfield.h"
+#include "kegway/settings.h"
+
+namespace {
+
+// A level palette with every component different: entry i is (i/4, 63 - i/4, (i*7) % 64).
+void level_palette(RGB *pal)
+{
+    for (int i = 0; i < 256; i++)
+        pal[i] = RGB{(unsigned char)(i / 4), (unsigned char)(63 - i / 4), (unsigned char)((i * 7) % 64), 0};
+}
+
+bool same(const RGB &a, const RGB &b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+struct Palettes : ::testing::Test {
+    RGB level[256], out[256];
+    void SetUp() override
+    {
+        settings_reset();
+        level_palette(level);
+    }
+};
+
+}  // namespace
+
+TEST_F(Palettes, DefaultBrightnessShowsTheLevelPaletteExactly)
+{
+    brightness_palette(level, out);
+    for (int i = 0; i < 256; i++)
+        EXPECT_TRUE(same(out[i], level[i])) << i;
+}
+
+TEST_F(Palettes, EachSettingScalesItsOwnRangeAndClamps)
+{
+    struct Case {
+        int Settings::*setting;
+        int value;
+        int first, last;  // the range it acts on
+    } cases[] = {
+        {&Settings::panelbrightness, 7, 192, 255},   {&Settings::backbrightness, 0, 0, 127},
+        {&Settings::pathbrightness, 5, 128, 159},    {&Settings::barrelsbrightness, 1, 160, 175},
+        {&Settings::textbrightness, 6, 176, 183},    {&Settings::pointerbrightness, 2, 184, 191},
+        {&Settings::panelbrightness, 8, 192, 255},   // out of range: unchanged
+        {&Settings::backbrightness, -1, 0, 127},
+    };
+    for (const Case &c : cases) {
+        settings_reset();
+        settings.*c.setting = c.value;
+        brightness_palette(level, out);
+        const int factor4 = c.value >= 0 && c.value <= 7 ? c.value + 1 : 4;
+        for (int i = 0; i < 256; i++) {
+            const bool inside = i >= c.first && i <= c.last;
+            const int f = inside ? factor4 : 4;
+            EXPECT_EQ(out[i].r, std::min(63, level[i].r * f / 4)) << "setting " << c.value << " entry " << i;
+            EXPECT_EQ(out[i].g, std::min(63, level[i].g * f / 4)) << "setting " << c.value << " entry " << i;
+            EXPECT_EQ(out[i].b, std::min(63, level[i].b * f / 4)) << "setting " << c.value << " entry " << i;
+        }
+    }
+    // Panel doubled: an entry of 40 is held at 63, one of 20 becomes 40.
+    settings_reset();
+    settings.panelbrightness = 7;
+    level[200] = RGB{40, 20, 0, 0};
+    brightness_palette(level, out);
+    EXPECT_EQ(out[200].r, 63);
+    EXPECT_EQ(out[200].g, 40);
+    EXPECT_EQ(out[200].b, 0);
+}
+
+TEST_F(Palettes, PauseGreysEveryEntryAndResumingRestoresItExactly)
+{
+    shown_palette(level, true, out);
+    for (int i = 0; i < 256; i++) {
+        const int grey = (level[i].r + level[i].g + level[i].b) / 5;
+        EXPECT_EQ(out[i].r, grey);
+        EXPECT_EQ(out[i].g, grey);
+        EXPECT_EQ(out[i].b, grey);
+    }
+    shown_palette(level, false, out);
+    RGB shown[256];
+    brightness_palette(out, shown);
+    for (int i = 0; i < 256; i++)
+        EXPECT_TRUE(same(shown[i], level[i])) << i;
+}
+
+TEST_F(Palettes, FadesRunFromBlackToTheLevelAndBack)
+{
+    fade_in_palette(level, 0, out);
+    for (int i = 0; i < 256; i++)
+        EXPECT_TRUE(same(out[i], RGB{0, 0, 0, 0}));
+    fade_in_palette(level, 20, out);
+    EXPECT_EQ(out[255].r, 20);  // 63 held at 20
+    EXPECT_EQ(out[255].g, 0);
+    fade_in_palette(level, FADE_STEPS - 1, out);
+    for (int i = 0; i < 256; i++)
+        EXPECT_TRUE(same(out[i], level[i]));
+    for (int k = 0; k < FADE_STEPS; k++)
+        fade_out_step(out);
+    for (int i = 0; i < 256; i++)
+        EXPECT_TRUE(same(out[i], RGB{0, 0, 0, 0})) << i;
+}
+
+TEST(Intro, FontRampOnBlack)
+{
+    RGB pal[256];
+    intro_palette(pal);
+    for (int i = 0; i < 256; i++) {
+        const int grey = i >= 176 && i <= 183 ? 63 - 3 * (i - 176) : 0;
+        EXPECT_TRUE(same(pal[i], RGB{(unsigned char)grey, (unsigned char)grey, (unsigned char)grey, 0})) << i;
+    }
+}
+
+TEST(Intro, NotClickableForTwentyOneTicksAndGoneAfterFourHundred)
+{
+    struct Case {
+        int ticks;
+        bool left, over;
+    } cases[] = {
+        {0, true, false},   {20, true, false}, {21, true, true},   {21, false, false},
+        {399, false, false}, {400, false, true}, {400, true, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(intro_over(c.ticks, c.left), c.over) << c.ticks << (c.left ? " pressed" : "");
+}
+
+TEST(PauseKey, ToggleOncePerPress)
+{
+    LevelPlay lp{};
+    const bool samples[] = {true, true, true, false, true, false, false};
+    const bool paused_after[] = {true, true, true, true, false, false, false};
+    for (int i = 0; i < 7; i++) {
+        pause_key_step(lp, samples[i]);
+        EXPECT_EQ(lp.paused, paused_after[i]) << "sample " << i;
+    }
+}
+
+TEST(Hover, SoundOnlyWhenAnOutlineReachesAnotherCell)
+{
+    level_play_reset();
+    LevelPlay &lp = level_play;
+    EXPECT_TRUE(outline_moved(lp, OUTLINE_YES, CellPos{2, 3}));
+    EXPECT_FALSE(outline_moved(lp, OUTLINE_NO, CellPos{2, 3})) << "same cell, other outline";
+    EXPECT_FALSE(outline_moved(lp, OUTLINE_NONE, CellPos{4, 4})) << "no outline drawn";
+    EXPECT_FALSE(outline_moved(lp, OUTLINE_YES, CellPos{2, 3})) << "back without an outline between";
+    EXPECT_TRUE(outline_moved(lp, OUTLINE_SWAP, CellPos{4, 4}));
+}
