@@ -5,15 +5,15 @@
 
 #include <allegro.h>
 
+#include "kegway/common.h"
 #include "shell/dirty_rects.h"
 
 enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480 };
 
-// Objects of KDATA/COMMON.DAT, by index.
+// Objects of KDATA/COMMON.DAT, by index (the font is COMMON_FONT).
 enum CommonObject {
     OBJ_LOGO_PALETTE_LOW = 4,   // title palette entries 0-47
     OBJ_LOGO_PALETTE_HIGH = 5,  // entries 48-95
-    OBJ_FONT = 6,
     OBJ_MENU_PALETTE = 7,       // entries 144-255 once the menu is up
     OBJ_POINTER = 8,
     OBJ_TITLE_PALETTE = 9,      // entries 192-255 during the animation
@@ -27,8 +27,7 @@ enum CommonObject {
     OBJ_OPTIONS = 18,
     OBJ_OPTIONS_LIT = 19,
     OBJ_PLAY = 20,
-    OBJ_PLAY_LIT = 21,
-    COMMON_OBJECTS = 23
+    OBJ_PLAY_LIT = 21
 };
 
 // Palette ranges the screens rewrite.

@@ -64,7 +64,7 @@ struct FakeCommon {
         }
         for (int piece : {0, 1, 2, 3, 11, 22})
             put(piece, DAT_RLE_SPRITE, sprite(40, 30, piece == 0 || piece == 3 ? 50 : 10));
-        put(OBJ_FONT, DAT_FONT, font);
+        put(COMMON_FONT, DAT_FONT, font);
         put(OBJ_POINTER, DAT_RLE_SPRITE, sprite(12, 16, 200));
         BITMAP *barrel = create_bitmap(32, 32);
         clear_to_color(barrel, 200);
