@@ -168,9 +168,7 @@ int credit_colour(int timer)
 
 void clear_both_pages()
 {
-    clear_bitmap(pages.draw_page);
-    show_page(0);
-    clear_bitmap(pages.draw_page);
+    draw_present_draw([] { clear_bitmap(pages.draw_page); });
 }
 
 void start_title_music()
@@ -279,7 +277,7 @@ int main_menu()
         draw_credits(page);
         draw_pointer(page);
         release_bitmap(page);
-        show_page(0);
+        show_page(SHOW_PRESENT);
 
         if (menu.fade > 0) {
             menu.fade--;

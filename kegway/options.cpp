@@ -304,7 +304,7 @@ void options_screen()
         const int ticks = timing.tick_count.exchange(0);
         const int mx = mouse_x, my = mouse_y;
         options_draw(pages.draw_page, ticks, mx, my);
-        show_page(0);
+        show_page(SHOW_PRESENT);
         if ((mouse_b & MOUSE_LEFT) && !options.latched) {
             options.latched = true;
             const int row = options_row_at(mx, my);

@@ -207,7 +207,7 @@ int title_sequence(DATAFILE *common_datafile)
             ticks++;
         }
         title_frame(pages.draw_page, ticks);
-        show_page(0);
+        show_page(SHOW_PRESENT);
         if (title.flash_level != -1) {
             set_palette(menu.title_palette);
             if (title.flash_level > FULL_LEVEL)

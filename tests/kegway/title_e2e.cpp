@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -18,6 +19,11 @@
 #include <vector>
 
 #include "harness.h"
+#include "kegway/game.h"
+#include "kegway/kegscore.h"
+#include "kegway/levelset.h"
+#include "shell/hiscore.h"
+#include "shell/system.h"
 
 namespace {
 
@@ -136,6 +142,15 @@ int centre_x(int b)
 int centre_y(int b)
 {
     return buttons[b].y + masks.mask[b]->h / 2;
+}
+
+// The high-score file of the level set a fresh start uses, as the game names it.
+std::string score_file_of_set_in_use(const std::string &dir)
+{
+    const std::string list = read_text(dir + "/KDATA/LEVLIST.TXT");
+    level_list_parse(list.data(), (long)list.size());
+    levelset.levlistnum = 1;
+    return dir + "/" + native_path(kegway_score_file(level_set_path()));
 }
 
 struct Kegway : ::testing::Test {
@@ -298,9 +313,20 @@ TEST_F(Kegway, OptionsChangesAreInThePreferencesFileOnOk)
     quit_with_esc();
 }
 
-// Waits for the table screen's set-up and the level-set game to land.
-TEST_F(Kegway, DISABLED_HighScoresShowTheTableAndWriteNothing)
+TEST_F(Kegway, HighScoresShowTheTableAndWriteNothing)
 {
+    // A table of the set in use with a result of its own, written by the
+    // game's own rules for the file (KDATA/ holds no .HIS files before).
+    const std::string file = score_file_of_set_in_use(s.dir);
+    kegway_hiscore_setup();
+    hiscore_reset();
+    std::strcpy(hiscore.entry[0].name, "Tester");
+    hiscore.entry[0].score = 5000;
+    const std::string table = hiscore_text();
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << table;
+    }
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(to_menu());
     press(SCORES);
@@ -315,30 +341,37 @@ TEST_F(Kegway, DISABLED_HighScoresShowTheTableAndWriteNothing)
     keep(screenshot(s), "high_scores");
     click(s, IDLE_X, IDLE_Y);
     ASSERT_TRUE(wait_until([&] { return menu_shown(screenshot(s)); }, 5000));
-    // Viewing never enters a score, so no table file appears.
+    // Viewing never enters a score: the file is as it was, and no other appears.
+    EXPECT_EQ(read_text(file), table);
     DIR *kdata = opendir((s.dir + "/KDATA").c_str());
     ASSERT_NE(kdata, nullptr);
-    while (dirent *e = readdir(kdata))
-        EXPECT_EQ(std::string(e->d_name).find(".HIS"), std::string::npos) << e->d_name;
+    while (dirent *e = readdir(kdata)) {
+        const std::string name = e->d_name;
+        if (name.find(".HIS") != std::string::npos) {
+            EXPECT_EQ(s.dir + "/KDATA/" + name, file);
+        }
+    }
     closedir(kdata);
     quit_with_esc();
 }
 
-TEST_F(Kegway, DISABLED_PlayFadesOutAndStartsTheFirstLevel)
+TEST_F(Kegway, PlayFadesOutAndStartsTheFirstLevel)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_NO_FATAL_FAILURE(to_menu());
-    const Shot menu = screenshot(s);
     press(PLAY);
-    // The menu fades to black over 64 frames, then the set's first level
-    // introduces itself.
-    ASSERT_TRUE(wait_until([&] { return screenshot(s).colours(0, 0, 640, 480, 2) == 1; }, 5000))
-        << "no fade to black";
-    ASSERT_TRUE(wait_picture(s, 10000));
-    let_frames_pass(500);
-    Shot intro = screenshot(s);
-    keep(intro, "play_introduction");
-    EXPECT_FALSE(menu_shown(intro));
+    // The menu fades to black over 64 frames (about a second), then the
+    // set's first level introduces itself.
+    ASSERT_TRUE(wait_until([&] { return !menu_shown(screenshot(s)); }, 5000)) << "no fade";
+    // Lines of text centred on black: the set's title, the level's number
+    // and its name; nothing of the menu.
+    auto introduction = [&](const Shot &shot) {
+        return shot.colours(100, 100, 540, 130) > 2 && shot.colours(100, 160, 540, 190) > 2 &&
+               shot.colours(0, 400, 640, 480) == 1 && shot.colours(0, 0, 640, 90) == 1;
+    };
+    ASSERT_TRUE(wait_until([&] { return introduction(screenshot(s)); }, 5000));
+    let_frames_pass(300);
+    keep(screenshot(s), "play_introduction");
     EXPECT_TRUE(running(s));
 }
 
