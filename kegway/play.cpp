@@ -123,9 +123,9 @@ void intro_screen(const Level &level)
 // The player is told which tileset keeps the level from being shown.
 void refuse_level(const Level &level, const char *missing)
 {
-    const std::string name = level.has_tileset ? level.level_tileset : DEFAULT_TILESET;
-    std::string why = tileset.datafile ? std::string("lacks ") + missing : "cannot be loaded";
-    std::fprintf(stderr, "Tileset %s %s\n", name.c_str(), why.c_str());
+    std::string first, second;
+    refusal_lines(level, missing, tileset.datafile != nullptr, first, second);
+    std::fprintf(stderr, "%s %s\n", first.c_str(), second.c_str());
     // An alert needs colours that show: the library's palette with white text.
     PALETTE pal;
     std::copy(default_palette, default_palette + PALETTE_SIZE, pal);
@@ -133,8 +133,9 @@ void refuse_level(const Level &level, const char *missing)
     set_grey(pal[255], COMPONENT_MAX);
     set_palette(pal);
     show_page(SHOW_RESET);
-    const std::string line = "Tileset " + name;
-    alert(line.c_str(), why.c_str(), "The level cannot be played.", "OK", nullptr, 0, 0);
+    alert(first.c_str(), second.c_str(), "The level cannot be played.", "OK", nullptr, 0, 0);
+    // The key or click that closed the alert must not also pass the screen after it.
+    wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE, KEY_ESC}, MOUSE_ANY);
     set_palette(black_palette);
 }
 
@@ -208,6 +209,13 @@ void clean_up(bool started)
 }
 
 }  // namespace
+
+void refusal_lines(const Level &level, const char *missing, bool loaded, std::string &first,
+                   std::string &second)
+{
+    first = "Tileset " + (level.has_tileset ? level.level_tileset : std::string(DEFAULT_TILESET));
+    second = loaded ? std::string("lacks ") + missing : "cannot be loaded";
+}
 
 void level_play_reset()
 {

@@ -3,7 +3,10 @@
 
 #include <allegro.h>
 
+#include <string>
+
 #include "kegway/hexgrid.h"
+#include "kegway/level.h"
 #include "shell/input.h"
 
 // 1 completed, 2 lost, 3 Esc, -1 the level cannot be set up. `level_number`
@@ -50,6 +53,11 @@ void fade_out_step(RGB *pal);
 void intro_palette(RGB *out);
 // The introduction screen is over after `ticks` with the left button so.
 bool intro_over(int ticks, bool left_down);
+
+// The two lines telling the player why a level cannot be shown: which
+// tileset, and that it cannot be loaded (`loaded` false) or lacks `missing`.
+void refusal_lines(const Level &level, const char *missing, bool loaded, std::string &first,
+                   std::string &second);
 
 // Toggles the pause on a fresh press of the pause key; true when it changed.
 bool pause_key_step(LevelPlay &lp, bool key_down);

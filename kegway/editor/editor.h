@@ -1,6 +1,120 @@
 // The level editor.
 #pragma once
 
+#include <allegro.h>
+
+#include "kegway/hexgrid.h"
+#include "kegway/level.h"
+#include "kegway/tileset.h"
+
 // Edits levels with the tileset of level set `set_number`; -1 at once when
 // that tileset cannot be loaded, else 0 when the player leaves with Esc.
 int run_editor(int set_number);
+
+enum { TOOL_BACK = 0, TOOL_PATH = 1, TOOL_OVER = 2, TOOL_LAYERS = 3 };
+
+enum {
+    TOOL_NUMBER_MAX = 15,  // the largest number a layer paints
+    TOOL_BOX_INSET = 80,   // the tool box's home corner from the screen's far edges
+    TOOL_BOX_NEAR = 100,   // the mouse this close to an edge pushes the box across
+    TOOL_BOX_FAR_SIDE = 16 // where the box goes when pushed from the far side
+};
+
+struct Editor {
+    Level level;             // the level being edited (the editor's own copy)
+    Tileset tiles;           // the editor's tileset, apart from the game's
+    bool tileset_ok;         // tiles hold a level graphics set
+    BITMAP *pointer_bitmap;  // MOUSEPTR1 as a bitmap for the library's pointer
+    int tool_layer;          // TOOL_BACK, TOOL_PATH or TOOL_OVER
+    int tool_number[TOOL_LAYERS];  // what each layer paints, kept across layer changes
+    int tool_box_shown;
+    int tool_box_x, tool_box_y;
+    // Painting follows the mouse from the last sampled point, so a fast
+    // stroke paints every cell it crosses even at one sample per tick.
+    bool stroke;
+    int stroke_x, stroke_y;
+};
+
+extern Editor editor;
+
+// Frees the pointer bitmap and the tileset, then a new level with the tools
+// at their starting values.
+void editor_reset();
+// A new level and the tools at their starting values (nothing freed).
+void editor_start_state(Editor &e, int screen_w, int screen_h);
+
+// ---- Rules: pure, over the level and the tool state ----
+
+// The cell under a screen point (the editor's own test of the hexagons).
+CellPos cell_at_point(int x, int y);
+
+// Places start 1-4 (n = 1-4, records 0-3) or end 1-4 (n = 5-8, records
+// 4-7) on the cell, moving it from its old cell, or takes it away when the
+// cell already carries it.
+void toggle_marker(Level &level, int col, int row, int n);
+// Key 9: the fixed flag of one cell.
+void toggle_fixed(Level &level, int col, int row);
+// The cells that lie partly or wholly off the screen's edge.
+bool frame_cell(int col, int row);
+// Key 0: all frame cells fixed, or all not fixed when row 1, column 1 is.
+void toggle_fixed_frame(Level &level);
+
+// Arrow keys: the layer (Up -1, Down +1) and the layer's number (Left -1,
+// Right +1), kept within their ranges. True when something changed.
+bool tool_step_layer(Editor &e, int delta);
+bool tool_step_number(Editor &e, int delta);
+// The tool box keeps out of the mouse's way: near one edge it jumps to the
+// other side, in between it stays.
+void tool_box_follow(Editor &e, int mouse_x, int mouse_y, int screen_w, int screen_h);
+
+// The table slot a value draws, or null (empty slot or a value outside the
+// table, as files from anywhere may hold).
+RLE_SPRITE *tile_sprite(RLE_SPRITE *const table[TILE_VALUES], int value);
+// Paints the current layer's number into a cell: a background only when its
+// tile exists; a path or overlay when the number is 0 (erasing) or its tile
+// exists. True when the cell changed.
+bool paint_cell(Level &level, const Tileset &tiles, int layer, int number, CellPos cell);
+// Paints every cell along the mouse's way from (x0, y0) to (x1, y1).
+void paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
+                  int x0, int y0, int x1, int y1);
+
+// ---- Level properties (F6) as texts ----
+
+enum {
+    FIELD_FIRST_DELAY = 0,
+    FIELD_DELAY = 1,
+    FIELD_BARRELS = 2,
+    ROW_FIELDS = 3,
+    FIELD_TEXT = 64,       // any 32-bit value fits whole, and what may be typed
+    SIDE_BITS = 63         // the six sides of A
+};
+
+struct PropertyRow {
+    char text[ROW_FIELDS][FIELD_TEXT];  // F, D and B as the player sees them
+    int sides;                          // A's bits 0-5, one per side button
+};
+
+struct PropertyForm {
+    PropertyRow rows[POINT_RECORDS];
+};
+
+// The records' F, D, B as "%d" texts and A's side bits.
+void property_form_fill(const Level &level, PropertyForm &form);
+// Back into the records: a text left as it was shown keeps its value;
+// an edited one is read as a decimal number (text after the digits is
+// ignored, no digits gives 0). A takes the buttons' sides; bits above the
+// six sides, which only a file can hold, are kept.
+void property_form_apply(const PropertyForm &shown, const PropertyForm &edited, Level &level);
+
+// ---- Paths ----
+
+// Where the data folder starts in a path: the first place where one of the
+// spellings begins (with either separator). -1 when none does.
+enum FolderSpellings { FOLDER_UPPER_ONLY, FOLDER_ANY_CASE };
+int data_folder_at(const char *path, FolderSpellings spellings);
+// The path to store or use for a chosen file: a path under `cwd` made
+// relative to it first; then, when the data folder is found, the path
+// from there with the folder written "KDATA/"; else the whole path.
+// `found` tells which.
+std::string data_relative_path(const char *chosen, const char *cwd, FolderSpellings spellings,
+                               bool &found);

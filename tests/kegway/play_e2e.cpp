@@ -141,26 +141,35 @@ void write_low_table(const std::string &path)
     ASSERT_EQ(hiscore_write(path), 0);
 }
 
-void prepare_set(Session &s)
+// The driver beside the game, `set` as the second entry of the level list
+// (the one in use without preferences), and no preferences.
+void use_set(Session &s, const char *set, const char *name)
 {
-    ASSERT_EQ(std::system(("cp '" PLAY_DRIVER "' '" + s.dir + "/' && cp '" PLAY_SET "' '" + s.dir +
-                           "/KDATA/PLAYTEST.DAT' && rm -f '" + s.dir + "/KDATA/KPREFS.TXT'")
+    ASSERT_EQ(std::system(("cp '" PLAY_DRIVER "' '" + s.dir + "/' && cp '" + set + "' '" + s.dir +
+                           "/KDATA/" + name + "' && rm -f '" + s.dir + "/KDATA/KPREFS.TXT'")
                               .c_str()),
               0);
     std::ofstream(s.dir + "/KDATA/LEVLIST.TXT", std::ios::binary)
-        << "Default levels\r\nPLAYTEST.DAT\r\n";
-    write_low_table(s.dir + "/KDATA/PLAYTEST.HIS");
+        << "Default levels\r\n" << name << "\r\n";
+}
+
+bool game_pictures_built()
+{
+    for (const char *part : {"/KDATA/COMMON.DAT", "/KDATA/LEVSET01.DAT"})
+        if (!exists(std::string(GAME_DIR) + part))
+            return false;
+    return true;
 }
 
 }  // namespace
 
 TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
 {
-    for (const char *part : {"/KDATA/COMMON.DAT", "/KDATA/LEVSET01.DAT"})
-        if (!exists(std::string(GAME_DIR) + part))
-            GTEST_SKIP() << "the game's pictures are not built: " << part;
+    if (!game_pictures_built())
+        GTEST_SKIP() << "the game's pictures are not built";
     ASSERT_TRUE(session_open(s));
-    prepare_set(s);
+    use_set(s, PLAY_SET, "PLAYTEST.DAT");
+    write_low_table(s.dir + "/KDATA/PLAYTEST.HIS");
     ASSERT_TRUE(launch(s, DRIVER, {"-fliptype4"}, true));
     ASSERT_TRUE(wait_window(s, TITLE, 20000)) << program_output(s);
 
@@ -251,7 +260,7 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
     const std::string saved = read_file(s.dir + "/KDATA/PLAYTEST.HIS");
     ASSERT_EQ(hiscore_parse(saved.data(), (long)saved.size()), 0) << saved;
     EXPECT_STREQ(hiscore.entry[0].name, "Roller");
-    EXPECT_EQ(hiscore.entry[0].score, 2 * 16 - 50 - 50) << "two arrivals, two bursts";
+    EXPECT_EQ(hiscore.entry[0].score, 2 * 16 - 3 * 50) << "two arrivals, three bursts";
     EXPECT_EQ(hiscore.entry[0].level, 2);
     EXPECT_STREQ(hiscore.entry[1].name, "Low 0");
     EXPECT_NE(saved.find("levels=Play Test Cellar\r\n"), std::string::npos);
@@ -314,4 +323,39 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
     EXPECT_EQ(hiscore.entry[0].score, 8) << "one barrel over three cells";
     EXPECT_EQ(hiscore.entry[0].level, -1) << "the set completed";
     EXPECT_STREQ(hiscore.entry[1].name, "Roller");
+}
+
+TEST_F(KegwayPlay, LevelWhoseTilesetIsMissingIsRefusedWithAnAlert)
+{
+    if (!game_pictures_built())
+        GTEST_SKIP() << "the game's pictures are not built";
+    ASSERT_TRUE(session_open(s));
+    use_set(s, NO_TILES_SET, "NOTILES.DAT");
+    ASSERT_TRUE(launch(s, DRIVER, {"-fliptype4"}));
+    ASSERT_TRUE(wait_window(s, TITLE, 20000)) << program_output(s);
+
+    // The alert names the tileset; the level is not shown.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            return program_output(s).find("Tileset KDATA/NOSUCH.DAT cannot be loaded") !=
+                       std::string::npos &&
+                   screenshot(s).colours(0, 0, 640, 480, 4) > 1;
+        },
+        20000))
+        << program_output(s);
+    pause_ms(500);
+    keep(screenshot(s), "kegway_refused.png");
+    key_tap(s, XK_Return);
+
+    // The game ends as after a loss on level 1: the table shows the score,
+    // which enters nothing, and nothing is saved.
+    ASSERT_TRUE(wait_until([&] { return table_showing(s); }, 20000)) << program_output(s);
+    pause_ms(300);
+    keep(screenshot(s), "kegway_table_score.png");
+    key_tap(s, XK_Return);
+    int code = -1;
+    ASSERT_TRUE(wait_exit(s, 20000, &code)) << program_output(s);
+    EXPECT_FALSE(exists(s.dir + "/KDATA/NOTILES.HIS"));
+    const std::string prefs = read_file(s.dir + "/KDATA/KPREFS.TXT");
+    EXPECT_NE(prefs.find("progress=0,0,"), std::string::npos) << prefs;
 }

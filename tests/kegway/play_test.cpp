@@ -4,6 +4,7 @@
 
 #include <allegro.h>
 
+#include "kegway/level.h"
 #include "kegway/play.h"
 #include "kegway/playfield.h"
 #include "kegway/settings.h"
@@ -152,4 +153,19 @@ TEST(Hover, SoundOnlyWhenAnOutlineReachesAnotherCell)
     EXPECT_FALSE(outline_moved(lp, OUTLINE_NONE, CellPos{4, 4})) << "no outline drawn";
     EXPECT_FALSE(outline_moved(lp, OUTLINE_YES, CellPos{2, 3})) << "back without an outline between";
     EXPECT_TRUE(outline_moved(lp, OUTLINE_SWAP, CellPos{4, 4}));
+}
+
+TEST(Refusal, NamesTheTilesetAndWhatItLacks)
+{
+    Level level;
+    level_clear(level);
+    std::string first, second;
+    refusal_lines(level, "palette", false, first, second);
+    EXPECT_EQ(first, "Tileset KDATA/LEVSET01.DAT") << "a level naming none uses set 1's";
+    EXPECT_EQ(second, "cannot be loaded");
+    level.has_tileset = true;
+    level.level_tileset = "KDATA/CAVERN.DAT";
+    refusal_lines(level, "BARX005", true, first, second);
+    EXPECT_EQ(first, "Tileset KDATA/CAVERN.DAT");
+    EXPECT_EQ(second, "lacks BARX005");
 }

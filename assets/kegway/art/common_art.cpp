@@ -88,7 +88,6 @@ Field inner_distance(int w, int h, const std::function<bool(int, int)> &inside, 
 const int LOGO_BASELINE = 116;  // screen row of the letters' baseline
 const int LOGO_CAP = 80;        // capital height in pixels
 const int DEPTH = 5;            // extruded side, down and right
-const int LOGO_GAP = 6;
 
 struct Letter {
     Coverage c;
@@ -179,39 +178,28 @@ void make_title_palette(PALETTE pal)
 
 std::vector<BITMAP *> make_logo()
 {
-    // Narrow the letters until each fits its place and they keep an even gap.
-    std::vector<Coverage> cov(6);
-    std::vector<int> left(6);
-    float condense = 1.0f;
-    for (;; condense -= 0.02f) {
-        if (condense < 0.4f) {
-            std::fprintf(stderr, "logo letters do not fit\n");
-            std::exit(1);
-        }
-        bool fits = true;
-        int run = LOGO_X;
-        for (int i = 0; i < 6 && fits; i++) {
-            const LogoPiece &p = logo_pieces[i];
-            cov[i] = letter_coverage(p.letter, condense);
-            int w = cov[i].ink.w + DEPTH + 2;
-            int lo = LOGO_X + p.dx;
-            left[i] = std::max(run, lo);
-            if (left[i] + w > lo + 96)
-                fits = false;
-            run = left[i] + w + LOGO_GAP;
-        }
-        if (fits)
-            break;
-    }
+    // Screen columns each letter may fill: within its piece's 96 columns,
+    // and sharing the narrow room of the last two pieces evenly.
+    static const int span[6][2] = {{92, 182}, {188, 278}, {284, 356}, {362, 446}, {452, 518}, {524, 589}};
     std::vector<BITMAP *> out;
     for (int i = 0; i < 6; i++) {
         const LogoPiece &p = logo_pieces[i];
+        int room = span[i][1] - span[i][0] + 1;
+        // Letters narrower than their room keep their own width (a little
+        // wider at most); wider ones are condensed to fit.
+        Coverage c;
+        float condense = 1.06f;
+        for (;; condense -= 0.01f) {
+            c = letter_coverage(p.letter, condense);
+            if (c.ink.w + DEPTH + 2 <= room || condense < 0.5f)
+                break;
+        }
         int off = p.lo >= cp::HALF ? cp::HALF : 0;
-        BITMAP *l = letter_picture(cov[i], off, 900 + i);
+        BITMAP *l = letter_picture(c, off, 900 + i);
         int px = LOGO_X + p.dx, py = p.dy;
-        int x = left[i] - px;
-        int y = LOGO_BASELINE - (cov[i].ascent + 1) - py;
-        if (y < 0 || y + l->h > 128) {
+        int x = span[i][0] + (room - l->w) / 2 - px;
+        int y = LOGO_BASELINE - (c.ascent + 1) - py;
+        if (x < 0 || x + l->w > 96 || y < 0 || y + l->h > 128) {
             std::fprintf(stderr, "logo letter %c does not fit its piece\n", p.letter);
             std::exit(1);
         }
@@ -275,7 +263,7 @@ BITMAP *make_title_barrel()
             float l = light_at(height, (float)x, (float)y, 9.0f);
             int c;
             if (r > 27.0f) {
-                c = ramp_at(cp::HOOP, 0.1f + 0.9f * l, x, y);
+                c = ramp_at(cp::HOOP, 0.05f + 0.65f * l, x, y);
                 float a = std::atan2(y - C, x - C);
                 // Rivets round the hoop.
                 float ra = std::fmod(a + 7.0f * 3.14159f, 3.14159f / 4.0f);

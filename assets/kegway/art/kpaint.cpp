@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -136,7 +137,10 @@ Voronoi hex_voronoi(float x, float y, int seeds_per_cell, uint32_t seed)
     float s = (x - 49.0f * t) / 98.0f;
     int is = (int)std::floor(s), it = (int)std::floor(t);
     // Seeds on a jittered grid of the fundamental parallelogram.
-    int gs = seeds_per_cell / 2 > 0 ? seeds_per_cell / 2 : 1, gt = 2;
+    // As near square as the parallelogram allows: rows across t, columns across s.
+    float side = std::sqrt(98.0f * 32.0f / seeds_per_cell);
+    int gt = std::max(1, (int)std::lround(32.0f / side));
+    int gs = std::max(1, (int)std::lround((float)seeds_per_cell / gt));
     Voronoi best{1e9f, 1e9f, 0};
     for (int j = it - 1; j <= it + 1; j++)
         for (int i = is - 1; i <= is + 1; i++)

@@ -135,37 +135,23 @@ void level_screen(int set, const std::string &kdata)
     FONT *f = t.font();
 
     Cell grid[18][10] = {};
-    // Ground: the main ground with patches of the others.
+    // Ground, one hex digit per cell (rows 0-17, columns 0-9): a brewery
+    // yard with its hedge, lawn, loading deck and pond; a harbour quay with
+    // a boardwalk and the water below.
+    // Only columns 0-6 (and a sliver of 7) are on screen.
+    static const char *const yard[18] = {
+        "bb00010a", "bb000d0a", "b5000100", "b500003e", "560000e3", "56001034",
+        "55000003", "650000f4", "551000f4", "50022004", "60222208", "50222108",
+        "55022088", "777c0889", "77700898", "777a0888", "77aa0988", "77770888"};
+    static const char *const harbour[18] = {
+        "44400aaa", "4400100a", "400100fa", "40001000", "0f000100", "00010001",
+        "100000f0", "00010000", "2222f222", "22222f22", "77777777", "777d7777",
+        "b8877898", "88977889", "89877888", "88877898", "88977888", "88888888"};
+    const char *const *ground = set == 1 ? yard : harbour;
     for (int r = 0; r < 18; r++)
         for (int c = 0; c < 10; c++) {
-            int b = 0;
-            if ((c * 7 + r * 3) % 11 == 0)
-                b = 1;
-            if (r >= 12 && c >= 6)
-                b = (c + r) % 4 == 0 ? 9 : 8;  // water in the lower right
-            if (r <= 3 && c <= 1)
-                b = 11;
-            if (c == 0 && r >= 6 && r <= 12)
-                b = r % 3 ? 5 : 6;
-            if (r >= 13 && c <= 2)
-                b = 7;
-            if (r == 14 && c == 4)
-                b = 12;
-            if (r >= 10 && r <= 12 && c >= 3 && c <= 4)
-                b = 2;
-            if (r == 2 && c == 6)
-                b = 13;
-            if (r == 6 && c == 6)
-                b = 14;
-            if ((r == 15 || r == 16) && c == 5)
-                b = 10;
-            if (r == 9 && c == 7)
-                b = 4;
-            if (r == 8 && c == 6)
-                b = 3;
-            if (r == 4 && c == 7)
-                b = 15;
-            grid[r][c].b = b;
+            char ch = c < (int)std::strlen(ground[r]) ? ground[r][c] : '0';
+            grid[r][c].b = ch <= '9' ? ch - '0' : ch - 'a' + 10;
         }
     // A route from the start (1, 5) to the end (5, 4).
     struct P {
@@ -179,17 +165,19 @@ void level_screen(int set, const std::string &kdata)
     struct P more[] = {{5, 8, 7}, {6, 10, 2}, {4, 12, 10}, {1, 12, 13}, {5, 6, 12}, {3, 11, 9}, {4, 5, 11},
                        {1, 2, 14}, {4, 8, 15}, {6, 4, 3}, {5, 10, 5}};
     for (const P &p : more)
-        grid[p.r][p.c].p = p.p;
-    // Scenery.
-    grid[1][0].o = 7;
-    grid[3][1].o = 8;
-    grid[14][1].o = 9;
-    grid[15][2].o = 10;
-    grid[11][0].o = 11;
-    grid[7][6].o = 12;
-    grid[13][4].o = 13;
-    grid[2][3].o = 15;
-    grid[16][3].o = 2;
+        if (grid[p.r][p.c].b != 8 && grid[p.r][p.c].b != 9)
+            grid[p.r][p.c].p = p.p;
+    // Scenery: column, row, overlay value.
+    static const P yard_things[] = {{0, 1, 7}, {1, 3, 8}, {1, 14, 10}, {2, 15, 9}, {0, 13, 15},
+                                    {0, 10, 11}, {6, 6, 12}, {0, 12, 13}, {5, 2, 13}};
+    static const P harbour_things[] = {{1, 10, 12}, {5, 10, 12}, {3, 10, 12}, {1, 4, 11}, {6, 2, 11},
+                                       {4, 8, 11}, {6, 6, 11}, {2, 11, 9},  {6, 11, 10}, {0, 10, 15}};
+    if (set == 1)
+        for (const P &p : yard_things)
+            grid[p.r][p.c].o = p.p;
+    else
+        for (const P &p : harbour_things)
+            grid[p.r][p.c].o = p.p;
 
     BITMAP *page = blank(640, 480);
     for (int r = 0; r < 18; r++)
@@ -287,14 +275,14 @@ void level_screen(int set, const std::string &kdata)
     save(page, pal, name);
 
     // A sheet of every sprite of the set, on grey, for close looks.
-    BITMAP *sh = blank(640, 480);
+    BITMAP *sh = blank(800, 600);
     clear_to_color(sh, nearest(pal, 90, 90, 90));
     int x = 4, y = 4, row_h = 0;
     for (DATAFILE *o = t.data; o->type != DAT_END; o++) {
         if (o->type != DAT_RLE_SPRITE)
             continue;
         RLE_SPRITE *s = (RLE_SPRITE *)o->dat;
-        if (x + s->w > 636) {
+        if (x + s->w > 796) {
             x = 4;
             y += row_h + 4;
             row_h = 0;
@@ -303,7 +291,7 @@ void level_screen(int set, const std::string &kdata)
         x += s->w + 4;
         row_h = std::max(row_h, s->h);
     }
-    textout_ex(sh, f, "The quick brown fox: 0123456789 CLOCKED =PAUSED=", 8, 456, -1, -1);
+    textout_ex(sh, f, "The quick brown fox: 0123456789 CLOCKED =PAUSED=", 8, 570, -1, -1);
     std::sprintf(name, "sheet_set%d", set);
     save(sh, pal, name);
     destroy_bitmap(sh);

@@ -46,7 +46,7 @@ void ramp_stops(PALETTE pal, Ramp r, std::initializer_list<Stop> stops)
 
 void day_palette(PALETTE pal)
 {
-    ramp_stops(pal, STONE, {{7, 6, 5}, {24, 22, 19}, {40, 37, 32}, {52, 49, 43}, {61, 59, 54}});
+    ramp_stops(pal, STONE, {{7, 6, 5}, {22, 20, 17}, {35, 32, 27}, {46, 43, 37}, {58, 56, 50}});
     ramp_stops(pal, GRASS, {{3, 8, 1}, {12, 24, 4}, {24, 40, 8}, {38, 52, 14}, {52, 60, 28}});
     ramp_stops(pal, EARTH, {{8, 5, 2}, {22, 14, 7}, {34, 24, 13}, {46, 35, 21}, {56, 47, 33}});
     ramp_stops(pal, BRICK, {{10, 3, 2}, {28, 10, 6}, {42, 19, 11}, {52, 30, 19}, {60, 44, 32}});
@@ -58,8 +58,8 @@ void day_palette(PALETTE pal)
     ramp_stops(pal, PATH_MAIN, {{12, 6, 2}, {30, 18, 7}, {46, 31, 14}, {57, 44, 24}, {63, 56, 38}});
     ramp_stops(pal, PATH_METAL, {{4, 4, 5}, {16, 16, 19}, {34, 34, 38}, {56, 56, 60}});
     ramp_stops(pal, PATH_DARK, {{4, 2, 1}, {12, 7, 3}, {22, 13, 6}});
-    ramp_stops(pal, BAR_WOOD, {{8, 4, 1}, {26, 13, 4}, {44, 26, 9}, {58, 40, 18}});
-    ramp_stops(pal, BAR_IRON, {{5, 5, 7}, {20, 20, 24}, {40, 40, 44}, {60, 60, 63}});
+    ramp_stops(pal, BAR_WOOD, {{5, 2, 1}, {18, 7, 3}, {34, 15, 6}, {50, 26, 11}});
+    ramp_stops(pal, BAR_IRON, {{3, 3, 4}, {14, 14, 17}, {34, 34, 38}, {58, 58, 62}});
     ramp_stops(pal, BAR_FOAM, {{44, 26, 4}, {58, 44, 12}, {62, 58, 40}, {63, 63, 60}});
     ramp_stops(pal, TEXT, {{63, 63, 56}, {63, 56, 32}, {58, 42, 12}});
     pal_set(pal, TEXT_EDGE, 12, 5, 1);
@@ -72,10 +72,10 @@ void day_palette(PALETTE pal)
 
 void night_palette(PALETTE pal)
 {
-    ramp_stops(pal, STONE, {{2, 2, 4}, {9, 10, 15}, {18, 20, 27}, {29, 31, 38}, {44, 46, 52}});
+    ramp_stops(pal, STONE, {{1, 1, 3}, {6, 7, 11}, {12, 14, 20}, {20, 23, 30}, {38, 42, 50}});
     ramp_stops(pal, GRASS, {{1, 4, 4}, {4, 11, 10}, {8, 19, 16}, {14, 28, 22}, {26, 40, 32}});
     ramp_stops(pal, EARTH, {{3, 3, 4}, {10, 10, 11}, {18, 17, 17}, {27, 25, 24}, {38, 36, 34}});
-    ramp_stops(pal, BRICK, {{4, 2, 3}, {12, 7, 9}, {21, 13, 15}, {30, 21, 22}, {42, 32, 32}});
+    ramp_stops(pal, BRICK, {{3, 2, 3}, {9, 7, 9}, {16, 13, 15}, {24, 20, 22}, {36, 32, 32}});
     ramp_stops(pal, WATER, {{0, 1, 4}, {1, 4, 11}, {3, 9, 20}, {8, 18, 32}, {34, 46, 60}});
     ramp_stops(pal, WOOD, {{3, 2, 2}, {10, 8, 7}, {18, 14, 11}, {27, 21, 16}, {40, 33, 25}});
     ramp_stops(pal, LEAF, {{4, 3, 2}, {14, 11, 6}, {26, 21, 12}, {38, 32, 19}, {50, 44, 30}});
@@ -181,22 +181,23 @@ struct Ground {
 
 int cobble(int x, int y, uint32_t seed, Ramp stone, Ramp gap, float wet)
 {
+    const int STONES = 30;  // per cell: fist-sized setts
     auto h = [&](float fx, float fy) {
-        Voronoi v = hex_voronoi(fx, fy, 14, seed);
+        Voronoi v = hex_voronoi(fx, fy, STONES, seed);
         float e = v.d2 - v.d1;
-        return smoothstep(0.0f, 5.0f, e) * (0.9f + 0.2f * hashf(v.id, (int)seed));
+        return smoothstep(0.0f, 3.5f, e) * (0.9f + 0.2f * hashf(v.id, (int)seed));
     };
-    Voronoi v = hex_voronoi((float)x, (float)y, 14, seed);
+    Voronoi v = hex_voronoi((float)x, (float)y, STONES, seed);
     float e = v.d2 - v.d1;
-    if (e < 1.3f) {
+    if (e < 1.1f) {
         float n = hex_fbm(x, y, 10, 2, seed + 5);
-        return ramp_at(gap, 0.15f + 0.4f * n, x, y);
+        return ramp_at(gap, 0.1f + 0.3f * n, x, y);
     }
-    float l = light_at(h, (float)x, (float)y, 4.0f);
-    float tone = (hashf(v.id, (int)seed + 1) - 0.5f) * 0.25f;
-    float grain = (hex_fbm(x, y, 6, 2, seed + 9) - 0.5f) * 0.25f;
-    float t = 0.12f + 0.7f * l + tone + grain;
-    if (wet > 0 && l > 0.78f)
+    float l = light_at(h, (float)x, (float)y, 3.0f);
+    float tone = (hashf(v.id, (int)seed + 1) - 0.5f) * 0.22f;
+    float grain = (hex_fbm(x, y, 5, 2, seed + 9) - 0.5f) * 0.2f;
+    float t = 0.18f + 0.55f * l + tone + grain;
+    if (wet > 0 && l > 0.8f && hashf(x, y) < 0.5f)
         t += wet;  // glints on wet stone
     return ramp_at(stone, t, x, y);
 }
@@ -405,22 +406,32 @@ BITMAP *make_back(int set, int k)
         return hex_tile([&](int x, int y) { return cobble(x, y, s, STONE, gapr, day ? 0 : 0.3f); });
     case 1:  // moss (day) or puddles (night) between the stones
         if (day)
-            return hex_tile([&](int x, int y) { return cobble(x, y, s, STONE, GRASS, 0); });
+            return hex_tile([&](int x, int y) {
+                // Moss in the joints where the yard stays damp.
+                float damp = hex_fbm(x, y, 40, 2, s + 11);
+                return cobble(x, y, s, STONE, damp > 0.5f ? GRASS : EARTH, 0);
+            });
         return hex_tile([&](int x, int y) {
-            float p = hex_fbm(x, y, 30, 2, s + 70);
-            if (p > 0.6f)
-                return water(x, y, s + 3, WATER, 0.5f);
+            // Puddles: still, dark water mirroring a little sky, a wet rim.
+            float p = hex_fbm(x, y, 48, 2, s + 70);
+            if (p > 0.6f) {
+                float sky = hex_noise(x * 0.4f, y * 2.0f, 6, s + 5);
+                return ramp_at(WATER, 0.2f + 0.25f * sky + (p < 0.62f ? 0.3f : 0), x, y);
+            }
             return cobble(x, y, s, STONE, gapr, 0.3f);
         });
     case 2:
         return hex_tile([&](int x, int y) { return slabs(x, y, s, day ? STONE : BRICK, gapr); });
     case 3:
         return hex_tile([&](int x, int y) { return earth(x, y, s, EARTH, 0.5f); });
-    case 4:  // gravel
+    case 4:  // gravel: small stones of mixed colours on earth
         return hex_tile([&](int x, int y) {
-            Voronoi v = hex_voronoi((float)x, (float)y, 60, s);
-            float t = 0.7f - v.d1 * 0.18f + (hashf(v.id, 1) - 0.5f) * 0.4f;
-            return ramp_at(day ? EARTH : STONE, t, x, y);
+            Voronoi v = hex_voronoi((float)x, (float)y, 90, s);
+            float e = v.d2 - v.d1;
+            if (e < 0.8f)
+                return ramp_at(EARTH, 0.15f, x, y);
+            float t = 0.35f + 0.3f * smoothstep(0, 2.5f, e) - v.d1 * 0.04f + (hashf(v.id, 1) - 0.5f) * 0.4f;
+            return ramp_at(hashf(v.id, 2) < 0.6f ? STONE : EARTH, t, x, y);
         });
     case 5:
         return hex_tile([&](int x, int y) { return grass(x, y, s, GRASS); });
@@ -463,21 +474,32 @@ BITMAP *make_back(int set, int k)
         grate(b, 32, 32, day ? STONE : EARTH);
         return b;
     }
-    case 14:  // straw (day) or wet sand (night)
-        if (day)
-            return hex_tile([&](int x, int y) {
-                float n = hex_noise(x * 1.0f, y * 0.3f + x * 0.2f, 3.0f, s);
-                float m = hex_noise(x * 0.3f - y * 0.1f, y * 1.0f, 3.0f, s + 1);
-                float t = 0.25f + 0.6f * std::max(n, m) + (hex_fbm(x, y, 20, 2, s + 2) - 0.5f) * 0.3f;
-                return ramp_at(ACC_B, t * 0.8f, x, y);
-            });
+    case 14:  // straw spilt on the ground (day) or wet sand (night)
+        if (day) {
+            BITMAP *b = make_back(set, 3);
+            Rng rng{s};
+            for (int i = 0; i < 150; i++) {
+                float x = rng_float(rng) * 64, y = rng_float(rng) * 64;
+                float a = 0.5f + rng_float(rng) * 1.2f, len = 6 + rng_float(rng) * 9;
+                float shade = 0.2f + 0.45f * rng_float(rng);
+                for (int k = 0; k < (int)len; k++) {
+                    int px = (int)(x + std::cos(a) * k), py = (int)(y + std::sin(a) * k);
+                    if (hex_inside(px, py))
+                        b->line[py][px] = ramp_at(ACC_B, shade - 0.25f * (k == 0), px, py);
+                }
+            }
+            return b;
+        }
         return hex_tile([&](int x, int y) { return earth(x, y, s, EARTH, 0.3f); });
     default:  // lamp light pooled on the ground (night) or a worn path (day)
         return hex_tile([&](int x, int y) {
             float r = std::hypot(x - 32.0f, y - 32.0f);
-            if (!day && r < 26 && hashf(x, y) < smoothstep(26, 6, r) * 0.9f) {
+            // Ordered dither at the pool's edge so it fades out, not speckles.
+            static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+            float glow = smoothstep(28, 8, r);
+            if (!day && glow * 1.3f > (bayer[y & 3][x & 3] + 0.5f) / 16.0f) {
                 int base = slabs(x, y, s, BRICK, STONE) - BRICK.first;
-                return ramp_at(ACC_A, base / 16.0f + 0.1f, x, y);
+                return ramp_at(ACC_A, (base / 16.0f) * (0.35f + 0.45f * glow), x, y);
             }
             if (!day)
                 return slabs(x, y, s, BRICK, STONE);
@@ -741,40 +763,52 @@ BITMAP *bridge(int set, float ang)
         4.0f, day ? WOOD.first : WOOD.first);
 }
 
-// A rocky mound over the centre with arched openings along angle `ang`.
+// A shed over the track along angle `ang`: a pitched roof whose ridge runs
+// with the path, open gable ends showing the dark inside.
 BITMAP *tunnel(int set, float ang, uint32_t seed)
 {
     bool day = set == 1;
     float ux = std::cos(ang), uy = std::sin(ang);
-    const float R = 19.0f;
-    auto height = [&](float x, float y) {
-        float r = std::hypot(x - 32, y - 32);
-        float bump = hex_fbm(x, y, 10, 2, seed) * 0.3f;
-        return r > R ? 0.0f : std::sqrt(1 - (r / R) * (r / R)) * 1.3f + bump;
+    const float LEN = 21.0f, HALF = 15.0f;
+    auto coords = [&](float x, float y, float &a, float &p) {
+        a = (x - 32) * ux + (y - 32) * uy;
+        p = -(x - 32) * uy + (y - 32) * ux;
     };
+    auto height = [&](float x, float y) {
+        float a, p;
+        coords(x, y, a, p);
+        if (std::fabs(a) > LEN || std::fabs(p) > HALF)
+            return 0.0f;
+        return 1.5f * (1 - std::fabs(p) / HALF) + 0.3f;
+    };
+    Ramp roof = day ? BRICK : STONE;
     return lit_object(
         height,
         [&](int x, int y, Shade &s) {
-            float dx = x - 32.0f, dy = y - 32.0f;
-            float r = std::hypot(dx, dy);
-            if (r > R)
+            float a, p;
+            coords((float)x, (float)y, a, p);
+            if (std::fabs(a) > LEN || std::fabs(p) > HALF)
                 return false;
-            float a = dx * ux + dy * uy, p = -dx * uy + dy * ux;
-            // Portals: dark arches at both ends of the axis.
-            if (std::fabs(a) > R - 6 && std::fabs(p) < 7.5f) {
-                bool arch = std::fabs(p) > 6.0f || std::fabs(a) < R - 4.5f;
-                s = {arch ? (day ? STONE : BRICK) : PATH_DARK, arch ? 0.1f : -1.0f};
+            // Rows of tiles across the slope, staggered.
+            float row = (HALF - std::fabs(p)) / 3.0f;
+            int ri = (int)row;
+            float col = std::fmod(a + 60 + (ri & 1) * 2.5f, 5.0f);
+            float tone = (hashf(ri, (int)((a + 60 + (ri & 1) * 2.5f) / 5)) - 0.5f) * 0.25f;
+            if (row - ri < 0.3f)
+                tone -= 0.3f;  // the lower edge of each row casts a line
+            if (col < 0.7f)
+                tone -= 0.15f;
+            if (std::fabs(p) < 1.2f)
+                tone += 0.15f;  // ridge tiles
+            // The eaves at both ends: a dark band where the gable opens.
+            if (std::fabs(a) > LEN - 2.5f) {
+                s = {WOOD, std::fabs(p) < HALF - 3 ? -0.45f : -0.1f};
                 return true;
             }
-            // Grass on top (day), stone blocks by night.
-            float top = hex_fbm(x, y, 8, 2, seed + 2);
-            if (day && r < R - 3 && top > 0.45f)
-                s = {GRASS, (top - 0.5f) * 0.6f};
-            else
-                s = {STONE, (hex_fbm(x, y, 5, 2, seed + 4) - 0.5f) * 0.5f};
+            s = {roof, tone + (hex_noise(x, y, 5, seed) - 0.5f) * 0.2f};
             return true;
         },
-        6.0f, PATH_DARK.first);
+        3.0f, day ? BRICK.first : STONE.first);
 }
 
 // Scenery seen from above: a rounded object over the cell's middle.
@@ -950,10 +984,72 @@ BITMAP *round_thing(int set)
                 s = {LEAF, (std::sin(std::atan2(y - 32.0f, x - 32.0f) * 10) * 0.2f)};
                 return true;
             }
-            s = {PATH_METAL, 0.0f};
+            s = {PATH_METAL, -0.4f};
             return true;
         },
         5.0f, STONE.first);
+}
+
+// A round bale of straw (day) or a coil of rope (night): a spiral.
+BITMAP *coil(int set)
+{
+    bool day = set == 1;
+    const float R = 15.0f;
+    auto height = [&](float x, float y) {
+        float r = std::hypot(x - 32, y - 32);
+        if (r > R)
+            return 0.0f;
+        float a = std::atan2(y - 32, x - 32);
+        float turn = std::fmod(r / 3.0f - a / 6.2832f + 20.0f, 1.0f);
+        return 0.8f + 0.4f * std::sin(turn * 3.1416f) + 0.3f * std::sqrt(1 - r * r / (R * R));
+    };
+    return lit_object(
+        height,
+        [&](int x, int y, Shade &s) {
+            float r = std::hypot(x - 32.0f, y - 32.0f);
+            if (r > R)
+                return false;
+            float strand = day ? (hex_noise(x, y, 2.5f, 17) - 0.5f) * 0.4f : 0.0f;
+            s = {day ? ACC_B : LEAF, strand - (day ? 0.3f : 0.0f)};
+            return true;
+        },
+        6.0f, day ? EARTH.first : LEAF.first);
+}
+
+// Sacks of malt (day) or lobster pots (night) piled together.
+BITMAP *sacks(int set)
+{
+    bool day = set == 1;
+    struct Blob {
+        float x, y, rx, ry;
+    };
+    static const Blob blobs[] = {{22, 28, 10, 8}, {40, 26, 10, 8}, {30, 40, 11, 8}, {31, 22, 9, 7}};
+    auto height = [&](float x, float y) {
+        float h = 0;
+        for (int i = 0; i < 4; i++) {
+            const Blob &b = blobs[i];
+            float u = (x - b.x) / b.rx, v = (y - b.y) / b.ry;
+            float d = u * u + v * v;
+            if (d < 1)
+                h = std::max(h, std::sqrt(1 - d) + i * 0.3f);
+        }
+        return h;
+    };
+    return lit_object(
+        height,
+        [&](int x, int y, Shade &s) {
+            if (height((float)x, (float)y) <= 0)
+                return false;
+            if (day) {
+                float weave = ((x + y) % 3 == 0) ? -0.08f : 0.0f;
+                s = {EARTH, 0.2f + weave};
+            } else {
+                bool slat = (x % 4 == 0) || (y % 5 == 0);
+                s = {WOOD, slat ? 0.1f : -0.5f};
+            }
+            return true;
+        },
+        4.0f, day ? EARTH.first : WOOD.first);
 }
 
 BITMAP *make_overlay(int set, int k)
@@ -978,14 +1074,8 @@ BITMAP *make_overlay(int set, int k)
     case 10: return post(set);
     case 11: return round_thing(set);
     case 12: return tree(set, 23, 12);
-    case 13: {  // the bridge over a straight north-south run with its tunnel mouth
-        BITMAP *b = bridge(set, 0.0f);
-        return b;
-    }
-    default: {
-        BITMAP *b = crates(set, 9);
-        return b;
-    }
+    case 13: return coil(set);
+    default: return sacks(set);
     }
     (void)AX_V;
 }
@@ -1032,46 +1122,57 @@ BITMAP *barrel(float ang)
     return b;
 }
 
-// Frame f (0..7) of a barrel bursting: staves fly apart, beer sprays, foam fades.
+// Frame f (0..7) of a barrel bursting: staves fly apart, beer sprays out
+// and the foam fades.
 BITMAP *burst(int f)
 {
     BITMAP *b = blank(BAR_SIZE, BAR_SIZE);
     float c = (BAR_SIZE - 1) / 2.0f;
     Rng rng{777};
-    float spread = 2.0f + f * 1.3f;
-    // Spray and foam.
-    for (int i = 0; i < 40; i++) {
+    float spread = 3.0f + f * 1.0f;
+    auto put = [&](int x, int y, int colour) {
+        if (x >= 0 && y >= 0 && x < BAR_SIZE && y < BAR_SIZE)
+            b->line[y][x] = colour;
+    };
+    // Foam: blobs that swell, then thin out.
+    for (int i = 0; i < 26; i++) {
         float a = rng_float(rng) * 6.2832f, d = rng_float(rng);
-        float rr = spread * (0.3f + 0.8f * d);
+        float rr = spread * (0.2f + 0.8f * d);
         int x = (int)std::lround(c + std::cos(a) * rr), y = (int)std::lround(c + std::sin(a) * rr);
-        if (x < 0 || y < 0 || x >= BAR_SIZE || y >= BAR_SIZE)
+        if (f >= 5 && rng_float(rng) < (f - 4) * 0.3f)
             continue;
-        if (f >= 6 && rng_float(rng) < 0.5f)
-            continue;
-        int shade = f < 3 ? (i % 4) : std::min(3, 1 + (i % 3) + (f > 4));
-        b->line[y][x] = BAR_FOAM.first + shade;
-        if (f < 5 && x + 1 < BAR_SIZE)
-            b->line[y][x + 1] = BAR_FOAM.first + std::max(0, shade - 1);
-    }
-    // Staves flung outwards.
-    for (int s = 0; s < 6; s++) {
-        float a = s * 1.047f + 0.3f;
-        float rr = 1.0f + f * 1.1f;
-        float cx = c + std::cos(a) * rr, cy = c + std::sin(a) * rr;
-        float sa = a + 1.5708f + f * 0.4f;
-        for (int k = -3; k <= 3; k++) {
-            int x = (int)std::lround(cx + std::cos(sa) * k * (f < 6 ? 1.0f : 0.6f));
-            int y = (int)std::lround(cy + std::sin(sa) * k * (f < 6 ? 1.0f : 0.6f));
-            if (x < 0 || y < 0 || x >= BAR_SIZE || y >= BAR_SIZE)
-                continue;
-            b->line[y][x] = BAR_WOOD.first + (k < 0 ? 6 : 3);
+        int shade = std::min(3, (i % 3) + (f > 3));
+        put(x, y, BAR_FOAM.first + shade);
+        if (f < 6) {
+            put(x + 1, y, BAR_FOAM.first + std::max(0, shade - 1));
+            put(x, y + 1, BAR_FOAM.first + std::max(0, shade - 2));
         }
     }
-    if (f == 0)  // the first frame still shows the cracked barrel
-        for (int y = 3; y < 17; y++)
-            for (int x = 3; x < 17; x++)
-                if (std::hypot(x - c, y - c) < 6.5f && !b->line[y][x])
+    // Staves flung outwards, turning as they go.
+    for (int s = 0; s < 6; s++) {
+        float a = s * 1.047f + 0.3f;
+        float rr = 1.5f + f * 1.0f;
+        float cx = c + std::cos(a) * rr, cy = c + std::sin(a) * rr;
+        float sa = a + 1.5708f + f * 0.35f;
+        float len = f < 6 ? 3.5f : 2.0f;
+        for (float k = -len; k <= len; k += 0.5f) {
+            int x = (int)std::lround(cx + std::cos(sa) * k), y = (int)std::lround(cy + std::sin(sa) * k);
+            put(x, y, BAR_WOOD.first + (k < 0 ? 6 : 3));
+        }
+    }
+    if (f <= 1)  // the first frames still show the cracked barrel
+        for (int y = 0; y < BAR_SIZE; y++)
+            for (int x = 0; x < BAR_SIZE; x++)
+                if (std::hypot(x - c, y - c) < 6.5f - 2 * f && !b->line[y][x])
                     b->line[y][x] = BAR_WOOD.first + ((x + y) % 3 ? 4 : 1);
+    // Iron hoops, bent, roll off.
+    for (int k = 0; k < 2; k++) {
+        float r = 3.0f + f * 0.9f;
+        for (int i = 0; i < 10; i++) {
+            float a = k * 3.1416f + i * 0.16f + f * 0.2f;
+            put((int)std::lround(c + std::cos(a) * r), (int)std::lround(c + std::sin(a) * r), BAR_IRON.first + 2);
+        }
+    }
     return b;
 }
 
