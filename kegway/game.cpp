@@ -125,6 +125,8 @@ int select_start_level()
             idle_rest();
     }
     show_mouse(nullptr);
+    // A press held on into the level's introduction would pass it unseen.
+    wait_mouse_release(MOUSE_LEFT);
     return skip;
 }
 

@@ -43,6 +43,11 @@ int audio_allegro_volume(int volume)
     return (volume * 255 + AUDIO_MAX_VOLUME / 2) / AUDIO_MAX_VOLUME;
 }
 
+int audio_effect_volume(int volume)
+{
+    return audio_allegro_volume(volume) * AUDIO_EFFECT_LEVEL_PERCENT / 100;
+}
+
 int audio_allegro_pan(int panning)
 {
     return std::clamp(128 + panning * 2, 0, 255);
@@ -136,6 +141,7 @@ int audio_play_module(AudioModule *module, bool loop)
     int rate = music_rate();
     if (xmp_start_player(module->ctx, rate, XMP_FORMAT_UNSIGNED) != 0)
         return 0;
+    xmp_set_player(module->ctx, XMP_PLAYER_VOLUME, AUDIO_MUSIC_PLAYER_VOLUME);
     module->loop = loop;
     audio.music = module;
     audio.music_handle = next_handle();
@@ -259,7 +265,7 @@ int audio_play_sample(SAMPLE *sample, int rate, int volume, int panning)
     }
     if (c.voice >= 0) {
         voice_set_frequency(c.voice, rate > 0 ? rate : sample->freq);
-        voice_set_volume(c.voice, audio_allegro_volume(volume));
+        voice_set_volume(c.voice, audio_effect_volume(volume));
         voice_set_pan(c.voice, audio_allegro_pan(panning));
         voice_start(c.voice);
     }
@@ -360,6 +366,10 @@ int audio_init()
     if (!audio.started || !system_driver)
         return -1;
     if (!audio.sound_installed) {
+        // A centred voice at full level instead of Allegro's default half:
+        // the music is the one loud voice, and the effects keep headroom
+        // through their own lower level.
+        set_volume_per_voice(0);
         if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
             return -1;
         audio.sound_installed = true;

@@ -11,7 +11,14 @@ enum {
     AUDIO_MAX_CHANNELS = 64,        // the mixer's own limit on voices
     AUDIO_MAX_EFFECT_CHANNELS = 8,
     AUDIO_MAX_VOLUME = 64,          // volumes of effects and music are 0-64
-    AUDIO_STREAM_FRAMES = 2048      // frames per stream buffer (~46 ms at 44.1 kHz)
+    AUDIO_STREAM_FRAMES = 2048,     // frames per stream buffer (~46 ms at 44.1 kHz)
+    // libxmp's player volume for the music (its own default is 100). The
+    // modules are made with their peaks 4 dB below full scale at 100, so at
+    // this level the loudest music peaks just under full scale.
+    AUDIO_MUSIC_PLAYER_VOLUME = 150,
+    // Effects play at this share (percent) of a voice's full level, so that
+    // the loudest effect over the loudest music stays below full scale.
+    AUDIO_EFFECT_LEVEL_PERCENT = 50
 };
 
 // A loaded module; only this module's functions look inside.
@@ -105,7 +112,10 @@ void audio_stop_background();
 // Stops and frees what is still open and removes Allegro's sound; the last call.
 void audio_close();
 
-// Allegro's 0-255 volume for one of ours (0-64, clamped).
+// Allegro's 0-255 volume for one of ours (0-64, clamped). Every voice
+// plays at its full level (Allegro's per-voice halving is turned off): the
+// music stream at this volume, effects at AUDIO_EFFECT_LEVEL_PERCENT of it.
 int audio_allegro_volume(int volume);
+int audio_effect_volume(int volume);
 // Allegro's 0-255 pan position for one of ours (-64..64, clamped).
 int audio_allegro_pan(int panning);

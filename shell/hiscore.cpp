@@ -1,12 +1,12 @@
 // The high-score table in memory and in its text file.
 #include "shell/hiscore.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "shell/system.h"
+#include "shell/textfile.h"
 
 Hiscore hiscore;
 
@@ -37,76 +37,46 @@ int hiscore_check_value(const char *text, int length, int divisor)
 
 namespace {
 
-// Decimal conversion as atoi does it, but clamped instead of overflowing.
-int to_int(const char *s)
-{
-    long v = std::strtol(s, nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
-    return (int)v;
-}
-
 // The number after a key such as "entry=": the text from the key's length
 // on, or nothing when the line is shorter than that.
 int value_after(const char *line, size_t key_length)
 {
-    return std::strlen(line) >= key_length ? to_int(line + key_length) : 0;
-}
-
-bool starts_with(const char *line, const char *prefix)
-{
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
+    return std::strlen(line) >= key_length ? text_decimal(line + key_length) : 0;
 }
 
 }  // namespace
 
 int hiscore_parse(const char *data, long size)
 {
-    // One byte more than is read, so the text always ends in a terminator.
-    char buf[HISCORE_FILE_SIZE + 1];
-    int n = size < 0 ? 0 : size > HISCORE_FILE_SIZE ? HISCORE_FILE_SIZE : (int)size;
-    std::memcpy(buf, data, n);
-    for (int i = 0; i < n; i++) {
-        unsigned char c = (unsigned char)buf[i];
-        if (c < 32 || c > 127)
-            buf[i] = 0;
-    }
-    buf[n] = 0;
-
-    // From a line's start to the start of the next non-empty line (n at the end).
-    auto next_line = [&](int p) {
-        while (p < n && buf[p])
-            p++;
-        while (p < n && !buf[p])
-            p++;
-        return p;
-    };
+    const long n = size < 0 ? 0 : size > (long)HISCORE_FILE_SIZE ? (long)HISCORE_FILE_SIZE : size;
+    std::string text(data, n);
+    text_split(text);
+    const char *buf = text.c_str();
 
     hiscore_reset();
     bool valid = false;
-    int pos = 0;
-    while (pos < n && pos <= HISCORE_LAST_LINE) {
+    size_t pos = 0;
+    while (pos < (size_t)n && pos <= HISCORE_LAST_LINE) {
         const char *line = buf + pos;
-        if (starts_with(line, "version")) {
+        if (text_starts_with(line, "version")) {
             if (value_after(line, 8) != 1)
                 return -1;
-        } else if (starts_with(line, "entry")) {
+        } else if (text_starts_with(line, "entry")) {
             int slot = value_after(line, 6);
-            int name = next_line(pos), score = next_line(name), level = next_line(score);
+            size_t name = text_next_line(text, pos), score = text_next_line(text, name),
+                   level = text_next_line(text, score);
             if (slot >= 0 && slot < HISCORE_ENTRIES) {
                 HiscoreEntry &e = hiscore.entry[slot];
                 std::snprintf(e.name, sizeof e.name, "%s", buf + name);
-                e.score = to_int(buf + score);
-                e.level = to_int(buf + level);
+                e.score = text_decimal(buf + score);
+                e.level = text_decimal(buf + level);
             }
             pos = level;
-        } else if (starts_with(line, "checksum")) {
-            if (value_after(line, 9) == hiscore_check_value(buf, pos, hiscore.config.divisor))
+        } else if (text_starts_with(line, "checksum")) {
+            if (value_after(line, 9) == hiscore_check_value(buf, (int)pos, hiscore.config.divisor))
                 valid = true;
         }
-        pos = next_line(pos);
+        pos = text_next_line(text, pos);
     }
     return valid ? 0 : -1;
 }

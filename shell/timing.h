@@ -1,4 +1,9 @@
-// The fixed-rate tick clock and the display-switch notice.
+// The fixed-rate tick clock and the display-switch notice. Every loop of
+// every screen waits here: wait_for_tick() and idle_rest() block until the
+// timer thread raises the next tick (a condition variable, no polling), so
+// game logic runs a whole number of ticks per frame, a frame is drawn at
+// most once a tick, and a screen with nothing to do only wakes once a tick
+// to sample input.
 #pragma once
 
 #include <atomic>

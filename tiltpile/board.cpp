@@ -2,10 +2,6 @@
 
 #include <cstdlib>
 
-#include "tiltpile/particles.h"
-#include "tiltpile/sounds.h"
-#include "tiltpile/tiltdata.h"
-
 Board board;
 
 namespace {
@@ -79,9 +75,20 @@ void fill(int r, int c)
     }
 }
 
+void queue_event(int kind, int row, int column, int colour)
+{
+    if (board.event_count < BOARD_EVENTS_MAX)
+        board.events[board.event_count++] = BoardEvent{kind, row, column, colour};
+}
+
+void burst(int r, int c)
+{
+    queue_event(EVENT_BURST, r, c, board.cell[r][c].colour);
+}
+
 void remove_block(int r, int c)
 {
-    spawn_burst(c, r);
+    burst(r, c);
     board.cell[r][c].colour = EMPTY;
 }
 
@@ -106,11 +113,11 @@ void level_up()
     board.level++;
     board.level_progress -= LEVEL_STEPS;
     board.score += 100 * board.level;
-    play_item(ITEM_SND_LEVELUP, 500);
+    queue_event(EVENT_LEVEL_UP, 0, 0, 0);
     for (int r = 3; r >= 1; r--)
         for (int c = 1; c <= 5; c++) {
             if (is_block(board.cell[r][c]))
-                spawn_burst(c, r);
+                burst(r, c);
             board.cell[r][c].colour = EMPTY;
         }
 }
@@ -137,6 +144,7 @@ void board_reset()
             board.cell[r][c] = Cell{EMPTY, EMPTY, 0, 0, 0};
     for (const Start &s : start_blocks)
         board.cell[s.row][s.column] = Cell{s.colour, s.shape, 0, 0, 0};
+    board.event_count = 0;
 }
 
 void board_start_values()
@@ -160,38 +168,13 @@ void board_fill_queue()
     }
 }
 
-// Finds the cell under a screen point; false when there is none.
-static bool cell_at(int x, int y, int *row, int *column)
+void zap_cell(int row, int column)
 {
-    int dx = x - BOARD_X, dy = y - BOARD_Y;
-    if (dx < 0 || dy < 0)
-        return false;
-    *row = dy / CELL;
-    if (*row % 2)
-        dx -= CELL / 2;
-    *column = dx / CELL;  // rounds toward zero: the odd rows' left half-cell is column 0
-    return *column <= 6 && *row <= 6;
-}
-
-int cell_column_at(int x, int y)
-{
-    int row, column;
-    return cell_at(x, y, &row, &column) ? column : -1;
-}
-
-int cell_row_at(int x, int y)
-{
-    int row, column;
-    return cell_at(x, y, &row, &column) ? row : -1;
-}
-
-void zap_at_mouse(int x, int y)
-{
-    int c = cell_column_at(x, y), r = cell_row_at(x, y);
-    if (c < 0 || r < 0 || !is_block(board.cell[r][c]))
+    if (row < 0 || row >= BOARD_SIZE || column < 0 || column >= BOARD_SIZE ||
+        !is_block(board.cell[row][column]))
         return;
     board.zaps--;
-    remove_block(r, c);
+    remove_block(row, column);
 }
 
 void gravity_step()
@@ -223,7 +206,7 @@ void drop_step()
     QueuedBlock &last = board.next_blocks[QUEUE_SIZE - 1];
     last.colour = std::rand() % 4;
     last.shape = std::rand() % 4;
-    play_item(ITEM_SND_DROP, 1000);
+    queue_event(EVENT_DROP, 0, 0, 0);
 }
 
 void match_step()

@@ -1,5 +1,7 @@
 // The rules of a game: the staggered board, drops, sliding, zaps, runs,
-// scoring and level-ups. Pure logic over `board`; it draws nothing.
+// scoring and level-ups. Pure logic over `board` and its cells: it draws
+// nothing and plays nothing, but queues events (a burst at a cell, a drop,
+// a level-up) that the screen turns into particles and sounds.
 #pragma once
 
 enum { BOARD_SIZE = 7, QUEUE_SIZE = 8 };
@@ -27,6 +29,15 @@ struct QueuedBlock {
     int shape;
 };
 
+enum { EVENT_BURST, EVENT_DROP, EVENT_LEVEL_UP };
+enum { BOARD_EVENTS_MAX = 64 };  // more than one tick's rules can queue
+
+struct BoardEvent {
+    int kind;              // EVENT_*
+    int row, column;       // the cell of a burst
+    int colour;            // the colour of the block that burst
+};
+
 struct Board {
     Cell cell[BOARD_SIZE][BOARD_SIZE];  // [row][column]
     QueuedBlock next_blocks[QUEUE_SIZE];  // entry 0 drops next
@@ -39,11 +50,14 @@ struct Board {
     int level;
     int level_progress;  // 10 make a level
     int game_over;
+    BoardEvent events[BOARD_EVENTS_MAX];  // in the order the rules raised them
+    int event_count;
 };
 
 extern Board board;
 
-// Walls everywhere, the 17 playable cells empty, then the starting blocks.
+// Walls everywhere, the 17 playable cells empty, then the starting blocks;
+// no events queued.
 void board_reset();
 // The start values of a game's counters (board cells untouched).
 void board_start_values();
@@ -53,12 +67,9 @@ void board_fill_queue();
 bool is_block(const Cell &c);
 bool at_rest(const Cell &c);
 
-// Screen point to cell, -1 outside the 7x7 grid.
-int cell_column_at(int x, int y);
-int cell_row_at(int x, int y);
-
-// Zaps the block under the screen point (x, y); a miss costs nothing.
-void zap_at_mouse(int x, int y);
+// Zaps the block in cell (row, column); a wall, an empty cell or a cell
+// off the grid costs nothing.
+void zap_cell(int row, int column);
 
 void gravity_step();
 void drop_step();

@@ -1,41 +1,24 @@
-// What each frame drew, so that the frame drawn two presents later on the
-// same page can restore the background there first.
+// tiltpile's dirty lists (shell/dirty_rects.h) at the sizes its busiest
+// frame needs: the board, queue, HUD and pointer as rectangles, every
+// particle as a pixel.
 #pragma once
 
 #include <allegro.h>
 
+#include "shell/dirty_rects.h"
+
 enum { DIRTY_RECTS = 1000, DIRTY_PIXELS = 6001 };
 
-struct DirtyRect {
-    int x, y, w, h;
-};
-
-struct DirtyPixel {
-    int x, y;
-};
-
-struct DirtyList {
-    DirtyRect rect[DIRTY_RECTS];
-    int rects;
-    DirtyPixel pixel[DIRTY_PIXELS];
-    int pixels;
-};
-
-struct Dirty {
-    DirtyList list[2];
-    int current;  // index of the list the frame being drawn records into
-};
-
-extern Dirty dirty;
+extern DirtyRects dirty;
 
 void dirty_reset();  // both lists empty
 
-// Past the lists' room nothing more is recorded (and later left unrestored).
+// The game's list: past its room nothing more is recorded.
 void record_rect(int x, int y, int w, int h);
 void record_pixel(int x, int y);
 
-// Restores `background` under everything of the older lists into
-// `page`, then makes the current lists the older ones.
+// Restores `background` under everything of the older lists into `page`,
+// then makes the current lists the older ones.
 void erase_dirty(BITMAP *page, BITMAP *background);
 
 // Masked blit of a w x h area of `source` from (sx, sy) to (x, y) of `page`,

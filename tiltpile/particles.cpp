@@ -33,11 +33,10 @@ void particles_close()
     particles.count = 0;
 }
 
-void spawn_burst(int column, int row)
+void spawn_burst(int column, int row, int colour)
 {
     int px = BOARD_X + CELL * column + (CELL / 2) * (row % 2) + 6;
     int py = BOARD_Y + CELL * row + 6;
-    int colour = board.cell[row][column].colour;
     if (!particles.burst_sounded) {
         particles.burst_sounded = 1;
         play_item(ITEM_SND_BURST, 1000);

@@ -36,8 +36,9 @@ inline int fix_to_pixel(int v)
     return (v >> 16) + ((v >> 15) & 1);
 }
 
-// Burst of the block now in cell (row, column); call before emptying it.
-void spawn_burst(int column, int row);
+// Burst of a block of `colour` in cell (row, column); the first burst of a
+// tick also plays the burst sound.
+void spawn_burst(int column, int row, int colour);
 void particles_step();
 // Settles a particle at pixel (x, y) once it has reached the pile: non-zero
 // when it settled, 0 while it flies on.

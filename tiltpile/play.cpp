@@ -12,6 +12,53 @@ void play_reset()
     play = Play{};
 }
 
+// Finds the cell under a screen point; false when there is none.
+static bool cell_at(int x, int y, int *row, int *column)
+{
+    int dx = x - BOARD_X, dy = y - BOARD_Y;
+    if (dx < 0 || dy < 0)
+        return false;
+    *row = dy / CELL;
+    if (*row % 2)
+        dx -= CELL / 2;
+    *column = dx / CELL;  // rounds toward zero: the odd rows' left half-cell is column 0
+    return *column <= 6 && *row <= 6;
+}
+
+int cell_column_at(int x, int y)
+{
+    int row, column;
+    return cell_at(x, y, &row, &column) ? column : -1;
+}
+
+int cell_row_at(int x, int y)
+{
+    int row, column;
+    return cell_at(x, y, &row, &column) ? row : -1;
+}
+
+void play_board_events()
+{
+    for (int i = 0; i < board.event_count; i++) {
+        const BoardEvent &e = board.events[i];
+        switch (e.kind) {
+        case EVENT_BURST: spawn_burst(e.column, e.row, e.colour); break;
+        case EVENT_DROP: play_item(ITEM_SND_DROP, 1000); break;
+        case EVENT_LEVEL_UP: play_item(ITEM_SND_LEVELUP, 500); break;
+        }
+    }
+    board.event_count = 0;
+}
+
+void zap_at_mouse(int x, int y)
+{
+    int c = cell_column_at(x, y), r = cell_row_at(x, y);
+    if (c < 0 || r < 0)
+        return;
+    zap_cell(r, c);
+    play_board_events();
+}
+
 void play_start_game()
 {
     play.left = play.right = Latch{};
@@ -33,10 +80,14 @@ void play_tick(int mouse_x, int mouse_y, int buttons)
     }
     if (latch_press(play.right, buttons & RIGHT_BUTTON))
         board.gravity_flag = 1 - board.gravity_flag;
+    // Events are played after each rule, so a zap's burst moves with this
+    // tick's particles and sounds keep the order the rules raised them in.
     gravity_step();
     drop_step();
+    play_board_events();
     particles_step();
     match_step();
+    play_board_events();
 }
 
 bool hovered_block(int mouse_x, int mouse_y, int *column, int *row)

@@ -1,5 +1,7 @@
-// One game's input rules around the board: button latches, zaps, gravity
-// turns, the pointer's hover tick and the end-of-game combo.
+// One game's input and view around the board's rules: screen points to
+// cells, button latches, zaps, gravity turns, the pointer's hover tick, the
+// end-of-game combo, and the board's events turned into particles and
+// sounds.
 #pragma once
 
 #include "shell/input.h"
@@ -17,6 +19,17 @@ struct Play {
 extern Play play;
 
 void play_reset();       // as at program start: hover cell (0, 0)
+
+// Screen point to cell, -1 outside the 7x7 grid.
+int cell_column_at(int x, int y);
+int cell_row_at(int x, int y);
+
+// Zaps the block under the screen point (x, y); a miss costs nothing.
+void zap_at_mouse(int x, int y);
+
+// Turns the board's queued events into bursts and sounds, in order, and
+// empties the queue.
+void play_board_events();
 void play_start_game();  // latches clear for a new game
 
 // One tick with the sampled mouse: burst sound re-armed, latches, a zap on a

@@ -60,8 +60,7 @@ TickRequests input_tick(const TickKeys &keys, int px, int py)
     latch_press(in.click, keys.button);
     if ((keys.button || in.enter_pending) && !click_was_held) {
         if (rules.alter_timer != 0) {
-            if (rules_sound)
-                rules_sound(FX_CHING1, 1000);
+            rules_event(FX_CHING1, 1000);
         } else if (ground_cell_at(px, py)) {
             lay_piece(px, py);
         }
@@ -197,9 +196,12 @@ void destroy_game_pictures()
     }
 }
 
-static void effect_cue(int effect, int speed)
+// Plays what the rules asked for since the last call, in order.
+static void play_rule_events()
 {
-    cue(effect, speed);
+    for (int i = 0; i < rules.event_count; i++)
+        cue(rules.events[i].effect, rules.events[i].speed);
+    rules.event_count = 0;
 }
 
 static void failure_box(const char *text)
@@ -268,6 +270,7 @@ static void play_level_frames()
         for (int t = 0; t < n && rules.game_end == GAME_PLAYING; t++)
             if (!run_tick(px, py))
                 break;
+        play_rule_events();
 
         if (rules.blocks_left < 0 || rules.game_end != GAME_PLAYING)
             return;
@@ -288,6 +291,7 @@ static void show_level_end()
     int charged[GROUND_CELLS];
     BITMAP *page = pages.draw_page;
     const int count = undug_piece_penalty(charged);
+    play_rule_events();
     FONT *f = item_font();
     const int shadow = makecol(10, 10, 10), white = makecol(255, 255, 255);
     for (int i = 0; i < count; i++) {
@@ -341,7 +345,7 @@ void run_game()
     rules.score = 0;
     rules.game_end = GAME_PLAYING;
     rules.difficulty = prefs.difficulty;
-    rules_sound = effect_cue;
+    rules.event_count = 0;
 
     if (create_game_pictures() != 0) {
         destroy_game_pictures();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "shell/system.h"
+#include "shell/textfile.h"
 
 Prefs prefs;
 
@@ -29,16 +30,7 @@ void write_le32(unsigned char *p, int32_t v)
 std::string read_small_file(const std::string &path, long limit)
 {
     std::string data;
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return data;
-    char buf[512];
-    size_t n;
-    while ((long)data.size() < limit && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    std::fclose(f);
-    if ((long)data.size() > limit)
-        data.resize(limit);
+    read_file_bounded(path, limit, data);
     return data;
 }
 

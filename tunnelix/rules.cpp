@@ -5,17 +5,16 @@
 #include <cstring>
 
 Rules rules;
-void (*rules_sound)(int effect, int speed) = nullptr;
 
 void rules_reset()
 {
     rules = Rules{};
 }
 
-static void play_rule_sound(int effect, int speed)
+void rules_event(int effect, int speed)
 {
-    if (rules_sound)
-        rules_sound(effect, speed);
+    if (rules.event_count < RULE_EVENTS_MAX)
+        rules.events[rules.event_count++] = RuleEvent{effect, speed};
 }
 
 int random_piece()
@@ -78,7 +77,7 @@ void lay_piece(int x, int y)
     int col = (x - GROUND_X) / CELL_SIZE, row = (y - GROUND_Y) / CELL_SIZE;
     uint8_t &cell = rules.ground[cell_index(col, row)];
     if (cell_dug(cell)) {
-        play_rule_sound(FX_CHING1, 1000);
+        rules_event(FX_CHING1, 1000);
         return;
     }
     if (cell_tunnel(cell)) {
@@ -93,7 +92,7 @@ void lay_piece(int x, int y)
         cell = (uint8_t)((cell & 0x8F) | (rules.piece_queue[0] << 4));
     }
     rules.queue_scroll = 32;
-    play_rule_sound(FX_CLICK1, 1000);
+    rules_event(FX_CLICK1, 1000);
     std::memmove(rules.piece_queue, rules.piece_queue + 1, 5 * sizeof rules.piece_queue[0]);
     rules.piece_queue[5] = next_queue_piece();
 }
@@ -133,11 +132,11 @@ static void cross_bonus()
     if (rules.cross_count == 5) {
         set_message("FIVE crosses +10000", 300);
         rules.score += 10000;
-        play_rule_sound(FX_APPLAUSE, 1000);
+        rules_event(FX_APPLAUSE, 1000);
     } else if (rules.cross_count == 10) {
         set_message("TEN crosses +50000", 300);
         rules.score += 50000;
-        play_rule_sound(FX_APPLAUSE, 1000);
+        rules_event(FX_APPLAUSE, 1000);
     } else {
         set_message("Cross bonus +2000", 300);
         rules.score += 2000;
@@ -218,7 +217,7 @@ void mole_halt()
         rules.start_delay = 10000;
         rules.blocks_left = -1;
     } else {
-        play_rule_sound(FX_CHING1, 100);
+        rules_event(FX_CHING1, 100);
         rules.game_end = GAME_LOST;
     }
 }
@@ -235,7 +234,7 @@ int undug_piece_penalty(int *charged)
             n++;
         }
     }
-    play_rule_sound(FX_APPLAUSE, 1000);
+    rules_event(FX_APPLAUSE, 1000);
     return n;
 }
 

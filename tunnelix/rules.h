@@ -46,6 +46,13 @@ inline int cell_soil(uint8_t c) { return c & 15; }
 inline int cell_tunnel(uint8_t c) { return (c >> 4) & 7; }
 inline bool cell_dug(uint8_t c) { return (c & CELL_DUG) != 0; }
 
+// What the rules ask the screen to play; the screen plays them in order
+// and empties the queue. The rules themselves never call the sound layer.
+enum { RULE_EVENTS_MAX = 16 };
+struct RuleEvent {
+    int effect, speed;
+};
+
 struct Rules {
     uint8_t ground[GROUND_CELLS];     // index row * 9 + column
     uint8_t dig_passes[GROUND_CELLS]; // +1 per horizontal pass, +2 per vertical
@@ -76,14 +83,18 @@ struct Rules {
     int game_end;                     // GAME_*
     char message[64];
     int message_timer;
+
+    RuleEvent events[RULE_EVENTS_MAX];
+    int event_count;
 };
 
 extern Rules rules;
 
 void rules_reset();
 
-// Sounds the rules ask for, by effect and speed (1000 normal); may be null.
-extern void (*rules_sound)(int effect, int speed);
+// Queues an event for the screen: the effect (FX_*) at a speed (1000
+// normal). Past the queue's room further events of the tick are dropped.
+void rules_event(int effect, int speed);
 
 // The side a piece lets a mole leave by when it enters moving `moving`, or
 // MOVE_NONE when the piece refuses it.

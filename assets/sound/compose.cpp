@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -298,11 +299,8 @@ XmModule compose(const SongScore& song) {
         if (!m.note) continue;
         XmCell& e = t.at(row + song.echo_delay, kChEcho);
         e = m;
-        if (m.note != kXmKeyOff) {
+        if (m.note != kXmKeyOff)
             e.vol = vol((m.vol - 0x10) * song.echo_vol / std::max(1, song.lead_vol));
-            e.fx = 0x08;  // set panning
-            e.param = 0x50;
-        }
     }
     // Swing: alternate long and short rows through the speed command.
     if (song.swing) {
@@ -313,13 +311,33 @@ XmModule compose(const SongScore& song) {
         }
     }
 
+    for (XmCell& c : t.cells)
+        if (c.vol >= 0x10) c.vol = vol(int(std::lround(float(c.vol - 0x10) * song.gain)));
+
+    // Spread the parts across the stereo field: every struck note sets its
+    // channel's place (the hat channel's speed commands rely on the hat
+    // instruments' own panning instead).
+    const Panning& pan = song.pan;
+    int channel_pan[kSongChannels] = {0x80, pan.echo, 0x80, pan.pad[0], pan.pad[1], pan.pad[2],
+                                      pan.arp, pan.kick, pan.snare, pan.hat, pan.crash, pan.doubling};
+    for (int row = 0; row < t.rows; ++row)
+        for (int ch = 0; ch < kSongChannels; ++ch) {
+            XmCell& c = t.at(row, ch);
+            if (c.note >= 1 && c.note <= 96 && c.fx == 0) {
+                c.fx = 0x08;
+                c.param = uint8_t(std::clamp(channel_pan[ch], 0, 255));
+            }
+        }
+
     XmModule m;
     m.title = song.title;
     m.channels = kSongChannels;
     m.speed = 6;
     m.bpm = song.bpm;
-    m.instruments = {song.lead(), inst_pluck_bass(), inst_pad(), song.arp(),
-                     inst_kick(), song.snare(), song.hat(), inst_open_hat(), inst_crash()};
+    m.instruments = {song.lead(), song.bass(), song.pad(), song.arp(),
+                     song.kick(), song.snare(), song.hat(), song.open_hat(), song.crash()};
+    m.instruments[I_HAT - 1].panning = uint8_t(pan.hat);
+    m.instruments[I_OPEN_HAT - 1].panning = uint8_t(pan.hat);
     // Cut the timeline into patterns, storing repeated ones once.
     for (int si = 0; si < n; ++si) {
         XmPattern p = xm_pattern(kRows, kSongChannels);

@@ -25,18 +25,32 @@ struct Section {
     int doubling = 0;     // if not 0: the arpeggio instrument doubles the melody this many semitones away
 };
 
+// Where each part sits, 0 (left) .. 255 (right); bass and lead stay central.
+struct Panning {
+    int echo = 0xD0, pad[3] = {0x24, 0x74, 0xDC}, arp = 0x30, kick = 0x80, snare = 0x6C,
+        hat = 0xC8, crash = 0x40, doubling = 0x38;
+};
+
 struct SongScore {
     const char* title;
     int bpm = 120;
     bool swing = false;   // long-short sixteenths (speeds 7 and 5)
+    // The song's own instruments and kit.
     XmInstrument (*lead)();
     XmInstrument (*arp)();
     XmInstrument (*snare)();
     XmInstrument (*hat)();
+    XmInstrument (*bass)();
+    XmInstrument (*pad)();
+    XmInstrument (*kick)();
+    XmInstrument (*open_hat)();
+    XmInstrument (*crash)();
+    Panning pan;
     // Volumes 0..64 for each part.
     int lead_vol = 48, echo_vol = 18, bass_vol = 52, pad_vol = 26, arp_vol = 30;
     int kick_vol = 56, snare_vol = 44, hat_vol = 26, crash_vol = 36, double_vol = 22;
     int echo_delay = 3;   // rows
+    float gain = 1.0f;    // scales every part's volume (capped at 64)
     std::vector<const char*> bass_styles;  // 16 steps: R root, r soft root, 5, O octave,
                                            // 3 third, 7 seventh, A approach, x release
     std::vector<DrumStyle> drum_styles;

@@ -49,37 +49,34 @@ void finish(Wave& w, float peak, float in_ms, float out_ms) {
     fade_edges(w, std::max(in_ms, 2.0f), std::max(out_ms, 2.0f));
 }
 
-// Additive pulse with 1/n^tilt harmonics kept below Nyquist; phase in cycles.
-float harmonic_source(float phase, float f0, float tilt, float limit) {
-    float v = 0;
-    for (int k = 1; k * f0 < limit && k < 60; ++k)
-        v += sine(phase * k) / std::pow(float(k), tilt);
-    return v;
-}
-
 Wave cannon_bang() {
-    Wave w = make_wave(kEffectRate, 1.6f);
+    Wave w = make_wave(kEffectRate, 1.2f);
     Rng rng(0xC0FFEE);
-    Biquad body = biquad_lowpass(R, 2500, 0.7f);
-    Biquad rumble = biquad_lowpass(R, 160, 0.9f);
+    // The crack: a sharp broadband burst, strongest between 1 and 4 kHz,
+    // with a few ragged echoes of itself; then a short low body.
+    Biquad crack_hp = biquad_highpass(R, 900, 0.7f);
+    Biquad crack_lp = biquad_lowpass(R, 4500, 0.7f);
+    Biquad ring = biquad_bandpass(R, 2300, 1.2f);
+    Biquad thud = biquad_lowpass(R, 180, 0.8f);
     float phase = 0;
+    static const float slaps[] = {0.0f, 0.011f, 0.019f, 0.034f};
+    static const float slap_level[] = {1.0f, 0.55f, 0.4f, 0.25f};
     for (size_t i = 0; i < w.s.size(); ++i) {
         float t = i / R;
-        // The boom: a sine that drops from 105 Hz to about 38 Hz.
-        float f = 38 + 67 * std::exp(-t / 0.09f);
-        phase += f / R;
-        float boom = sine(phase) * std::exp(-t / 0.42f);
-        // The blast: noise whose brightness falls quickly.
-        float cutoff = 250 + 2600 * std::exp(-t / 0.06f);
-        biquad_retune(body, biquad_lowpass(R, cutoff, 0.7f));
         float n = rng.bipolar();
-        float blast = body.run(n) * std::exp(-t / 0.16f) * 1.6f;
-        float tail = rumble.run(n) * std::exp(-t / 0.55f) * 3.0f;
-        float crack = t < 0.012f ? n * (1 - t / 0.012f) : 0.0f;
-        w.s[i] = std::tanh(1.8f * (boom * 0.9f + blast + tail + crack * 0.6f));
+        float burst = 0;
+        for (int k = 0; k < 4; ++k)
+            if (t >= slaps[k]) burst += slap_level[k] * std::exp(-(t - slaps[k]) / 0.012f);
+        float crackle = burst + 0.18f * std::exp(-t / 0.09f);
+        float crack = crack_lp.run(crack_hp.run(n)) * crackle * 2.2f + ring.run(n) * crackle * 1.2f;
+        // The body: a drop from 130 to 55 Hz that is gone within a fifth of a second.
+        float f = 55 + 75 * std::exp(-t / 0.03f);
+        phase += f / R;
+        float body = (sine(phase) + 0.6f * thud.run(n)) * std::exp(-t / 0.07f) * std::min(1.0f, t / 0.002f);
+        w.s[i] = std::tanh(1.3f * (crack + 0.45f * body));
     }
-    add_room(w, 0.25f, 0.7f);
-    finish(w, 0.95f, 1.0f, 120.0f);
+    add_room(w, 0.3f, 0.65f);
+    finish(w, 0.95f, 0.5f, 150.0f);
     return w;
 }
 
@@ -122,31 +119,52 @@ Wave cash_register() {
     return w;
 }
 
-// One formant-filtered voice; pitch and loudness follow the given curves.
+// One human voice: a glottal pulse train with a little jitter and shimmer,
+// breath noise, and four formant resonances for the vowel. Pitch and
+// loudness follow the curves the caller passes.
 struct Voice {
     float phase = 0;
-    Biquad f1, f2, f3;
-    float g1, g2, g3;
+    Biquad f1, f2, f3, f4;
+    float g1, g2, g3, g4;
+    float drift = 0, wobble = 0;   // slow random pitch and level movement
+    float prev_pulse = 0;
 };
 
 void voice_formants(Voice& v, float F1, float F2, float F3) {
     biquad_retune(v.f1, biquad_bandpass(R, F1, 6.0f));
     biquad_retune(v.f2, biquad_bandpass(R, F2, 9.0f));
     biquad_retune(v.f3, biquad_bandpass(R, F3, 14.0f));
+    biquad_retune(v.f4, biquad_bandpass(R, std::min(F3 * 1.32f, R * 0.45f), 16.0f));
 }
 
 Voice make_voice(float F1, float F2, float F3) {
     Voice v;
     voice_formants(v, F1, F2, F3);
-    v.g1 = 1.0f; v.g2 = 0.55f; v.g3 = 0.25f;
+    v.g1 = 1.0f; v.g2 = 0.6f; v.g3 = 0.3f; v.g4 = 0.15f;
     return v;
 }
 
+// Rosenberg glottal pulse over one period (phase 0..1): the folds open
+// slowly and snap shut; the radiated sound is its slope.
+float glottal(float phase) {
+    const float open = 0.42f, close = 0.16f;
+    if (phase < open) return 0.5f * (1 - std::cos(kPi * phase / open));
+    if (phase < open + close) return std::cos(0.5f * kPi * (phase - open) / close);
+    return 0.0f;
+}
+
 float voice_run(Voice& v, float f0, float breath, Rng& rng) {
-    v.phase += f0 / R;
-    if (v.phase > 1024) v.phase -= 1024;
-    float src = harmonic_source(v.phase, f0, 1.1f, 4600) * 0.25f + breath * rng.bipolar();
-    return v.f1.run(src) * v.g1 + v.f2.run(src) * v.g2 + v.f3.run(src) * v.g3;
+    // Jitter and shimmer: slowly wandering pitch (under 1 %) and level.
+    v.drift += 0.002f * (rng.bipolar() - v.drift * 0.05f);
+    v.wobble += 0.003f * (rng.bipolar() - v.wobble * 0.05f);
+    float f = f0 * (1 + 0.004f * v.drift);
+    v.phase += f / R;
+    v.phase -= std::floor(v.phase);
+    float pulse = glottal(v.phase);
+    float slope = (pulse - v.prev_pulse) * R / (f * 6.0f);
+    v.prev_pulse = pulse;
+    float src = slope * (1 + 0.06f * v.wobble) + breath * rng.bipolar();
+    return v.f1.run(src) * v.g1 + v.f2.run(src) * v.g2 + v.f3.run(src) * v.g3 + v.f4.run(src) * v.g4;
 }
 
 Wave cheer() {
@@ -205,29 +223,41 @@ Wave cheer() {
 }
 
 Wave aaaah() {
-    Wave w = make_wave(kEffectRate, 1.5f);
+    Wave w = make_wave(kEffectRate, 1.6f);
     Rng rng(0xAAAA);
-    // A small group singing one relieved, falling "aaah" (open vowel formants).
-    const float detune[3] = {1.0f, 1.006f, 0.497f};
-    const float level[3] = {1.0f, 0.7f, 0.45f};
+    // A satisfied "aaah": one clear voice leads, two more join a moment
+    // later; each opens on the vowel, lifts a little, then sighs down into
+    // breath. Vibrato grows in after the onset, as a singer's does.
+    struct Singer { float f0, start, level, vib_rate, F1, F2, F3; };
+    static const Singer singers[] = {
+        {245, 0.00f, 1.0f, 5.4f, 850, 1250, 2750},
+        {182, 0.05f, 0.45f, 5.0f, 800, 1180, 2600},
+        {128, 0.09f, 0.4f, 4.7f, 720, 1100, 2450},
+    };
     std::vector<float> mix(w.s.size(), 0.0f);
-    for (int k = 0; k < 3; ++k) {
-        Voice v = make_voice(780, 1180, 2750);
-        for (size_t i = 0; i < mix.size(); ++i) {
-            float t = i / R;
-            float x = t / 1.5f;
-            // Rise a little, then sigh downwards.
-            float contour = t < 0.18f ? 1.0f + 0.06f * (t / 0.18f)
-                                      : 1.06f - 0.36f * std::pow((t - 0.18f) / 1.32f, 1.3f);
-            float f0 = 250 * detune[k] * contour * (1 + 0.01f * std::sin(2 * kPi * 5.2f * t) * std::min(1.0f, t / 0.4f));
-            float breath = 0.12f + 0.35f * x;
-            float env = std::min(1.0f, t / 0.09f) * std::pow(std::max(0.0f, 1 - x), 0.8f);
-            mix[i] += voice_run(v, f0, breath, rng) * env * level[k];
+    const float len = 1.45f;
+    for (const Singer& sg : singers) {
+        Voice v = make_voice(sg.F1, sg.F2, sg.F3);
+        Biquad air = biquad_highpass(R, 1800, 0.7f);
+        for (size_t i = size_t(sg.start * R); i < mix.size(); ++i) {
+            float t = i / R - sg.start;
+            if (t > len) break;
+            float x = t / len;
+            float contour = t < 0.2f ? 1.0f + 0.05f * (t / 0.2f)
+                                     : 1.05f - 0.3f * std::pow((t - 0.2f) / (len - 0.2f), 1.4f);
+            float depth = 0.018f * std::min(1.0f, std::max(0.0f, t - 0.15f) / 0.35f);
+            float f0 = sg.f0 * contour * (1 + depth * std::sin(2 * kPi * sg.vib_rate * t));
+            float env = std::min(1.0f, t / 0.07f) * std::pow(std::max(0.0f, 1 - x), 0.6f);
+            // Breath: present throughout, taking over as the sigh runs out.
+            float breath = 0.05f + 0.3f * x * x;
+            float voiced = voice_run(v, f0, breath, rng) * (1.0f - 0.5f * x * x);
+            float hiss = air.run(rng.bipolar()) * (0.02f + 0.08f * x) * (x < 0.95f ? 1.0f : (1 - x) * 20);
+            mix[i] += (voiced + hiss) * env * sg.level;
         }
     }
     w.s = mix;
-    add_room(w, 0.15f, 0.6f);
-    finish(w, 0.9f, 4.0f, 120.0f);
+    add_room(w, 0.18f, 0.6f);
+    finish(w, 0.9f, 4.0f, 150.0f);
     return w;
 }
 
@@ -361,7 +391,8 @@ Wave buzzer() {
         float env = std::min(1.0f, t / 0.006f);
         w.s[i] = std::tanh(1.5f * v) * env;
     }
-    finish(w, 0.75f, 3.0f, 40.0f);
+    // A steady rasp is loud for its peak: kept lower so it never clips over music.
+    finish(w, 0.5f, 3.0f, 40.0f);
     return w;
 }
 
@@ -395,7 +426,7 @@ Wave applause() {
         float t = i / R;
         w.s[i] *= std::min(1.0f, t / 0.15f);
     }
-    finish(w, 0.9f, 5.0f, 200.0f);
+    finish(w, 0.8f, 5.0f, 200.0f);
     return w;
 }
 
@@ -444,7 +475,7 @@ Wave click_tick() {
                   hp.run(rng.bipolar()) * std::exp(-t / 0.0015f) * 0.8f;
         w.s[i] = v * std::min(1.0f, t / 0.0004f);
     }
-    finish(w, 0.7f, 2.0f, 8.0f);
+    finish(w, 0.9f, 2.0f, 8.0f);
     return w;
 }
 

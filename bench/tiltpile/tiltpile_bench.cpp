@@ -30,7 +30,7 @@ void fill_particles()
             // A burst takes its colour from the cell; the board stays as it was.
             int colour = board.cell[r][c].colour;
             board.cell[r][c].colour = (r + c) % 4;
-            spawn_burst(c, r);
+            spawn_burst(c, r, board.cell[r][c].colour);
             board.cell[r][c].colour = colour;
         }
 }
@@ -67,7 +67,7 @@ void BM_ParticlesStepAndDraw(benchmark::State &state)
         share.stop();
         state.PauseTiming();
         std::memcpy(&particles, &saved, sizeof saved);
-        dirty.list[dirty.current].pixels = 0;
+        dirty.current_pixels.clear();
         state.ResumeTiming();
     }
     report_tick_percent(state, share, TICK_SECONDS);

@@ -69,10 +69,8 @@ void handle_keys(const Mouse &m)
 {
     Level &level = editor.level;
     const CellPos under = cell_at_point(m.x, m.y);
-    if (key[KEY_T]) {
-        playtest_level();
-        wait_key_release(KEY_ESC);
-    }
+    if (key[KEY_T])
+        playtest_level();  // returns once the Esc that ended the play is up
     if (key[KEY_0]) {
         toggle_fixed_frame(level);
         act_and_release(KEY_0);

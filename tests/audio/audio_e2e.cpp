@@ -3,6 +3,8 @@
 // unpacked music behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -81,6 +83,31 @@ TEST_F(AudioE2e, ASignalOnTheMusicThreadEndsTheProgramInsteadOfHangingIt)
     int code = -1;
     ASSERT_TRUE(wait_exit(s, 20000, &code)) << "hung in the exit path";
     EXPECT_EQ(code, 128 + SIGTERM) << program_output(s);
+}
+
+// Decibels relative to full scale of a 16-bit level.
+static double dbfs(double level)
+{
+    return 20.0 * std::log10(std::max(level, 1e-3) / 32768.0);
+}
+
+TEST_F(AudioE2e, TunnelixTitleMusicArrivesAtAPlayersLevel)
+{
+    ASSERT_TRUE(session_open(s));
+    ASSERT_TRUE(launch(s, "tunnelix", {"-fliptype4"}, true));  // default settings
+    // The capture runs faster than real time: a few seconds of waiting hold
+    // twenty seconds of the attract music.
+    ASSERT_TRUE(wait_until([&] { return captured_samples(s).size() > 2u * 44100 * 22; }, 30000))
+        << program_output(s);
+    std::vector<int16_t> all = captured_samples(s);
+    // Past the first second, where the music starts.
+    std::vector<int16_t> music(all.begin() + 2 * 44100, all.begin() + 2 * 44100 * 22);
+    int peak = 0;
+    for (int16_t v : music)
+        peak = std::max(peak, std::abs((int)v));
+    EXPECT_GT(dbfs(rms(music)), -16.5);
+    EXPECT_LT(dbfs(rms(music)), -13.5);
+    EXPECT_LT(dbfs(peak), -1.0);
 }
 
 TEST_F(AudioE2e, KegwayWithoutCommonDataLeavesNoUnpackedMusic)

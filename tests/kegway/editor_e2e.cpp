@@ -294,4 +294,50 @@ TEST_F(Editor, DatafileThatIsNoTilesetFallsBackToTheFirstSet)
     leave();
 }
 
+TEST_F(Editor, FileErrorsAreReportedAndKeepTheLevel)
+{
+    // Right header and grid, rows missing: the level in memory stays.
+    std::ofstream(s.dir + "/KDATA/BROKEN.KWL", std::ios::binary)
+        << "KEGWAY V1.X LEVEL FILE\r\nGRIDXSIZE=10\r\nGRIDYSIZE=18\r\nLEVELNAME=Half\r\n"
+           "START1=X1,Y2,F3,D4,B5,A6,;\r\nROW000\r\nB001,P001,O000,F000000,Z\r\n;\r\nENDOOFFILE\r\n";
+    start();
+    at_cell(3, 9);
+    key(XK_1);
+    key(XK_F4);
+    choose_file("BROKEN.KWL");
+    ASSERT_TRUE(wait_output("alert: Error, couldn't load level")) << program_output(s);
+    settle();
+    shot("alert_load_error");
+    dismiss_alert();
+
+    // Saved outside the data folder: the warning, then the whole path.
+    key(XK_F5);
+    for (int i = 0; i < 80; i++)
+        key_tap(s, XK_BackSpace);
+    choose_file(s.root + "/OUTSIDE");
+    ASSERT_TRUE(wait_output("alert: Not saved in KDATA folder|you may have problems...|")) << program_output(s);
+    settle();
+    shot("alert_not_in_data_folder");
+    dismiss_alert();
+    const std::string outside = s.root + "/OUTSIDE.KWL";
+    ASSERT_TRUE(wait_until([&] { return !read_file(outside).empty(); }, 10000));
+    const std::string text = read_file(outside);
+    EXPECT_NE(text.find("START0=X3,Y9,F0,D0,B0,A0,;\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Half"), std::string::npos);
+
+    // A folder that cannot be written.
+    key(XK_F5);
+    for (int i = 0; i < 80; i++)
+        key_tap(s, XK_BackSpace);
+    choose_file(s.root + "/NOFOLDER/X");
+    ASSERT_TRUE(wait_output("alert: Not saved in KDATA folder")) << program_output(s);
+    settle();
+    dismiss_alert();
+    ASSERT_TRUE(wait_output("alert: Error, couldn't save level")) << program_output(s);
+    settle();
+    shot("alert_save_error");
+    dismiss_alert();
+    leave();
+}
+
 }  // namespace

@@ -105,8 +105,25 @@ TEST(EffectCharacter, HiHatIsBrightAndTheLowPingLow) {
     EXPECT_GT(hat_c, 3000.0f);
     EXPECT_GT(hat_c, 3.0f * ping_c);
     EXPECT_LT(dominant_frequency(ping.s, 11025, 2048), 500.0f);
-    EXPECT_LT(spectral_centroid(bang.s, 11025, 4096), 1000.0f) << "a cannon booms";
     EXPECT_GT(dominant_frequency(ching.s, 11025, 2048), 2000.0f) << "a ching rings high";
+}
+
+// A barrel bursting must read as a bang even on small speakers: most of its
+// energy is a crack between 1 and 4 kHz, with a short low body under it,
+// and it is about as loud to the ear as the other loud effects.
+TEST(EffectCharacter, CannonBangIsALoudCrackWithAShortBody) {
+    Effect bang = load("CANONBNG"), ching = load("CHING1"), cheer = load("CHEER");
+    ASSERT_FALSE(bang.s.empty() || ching.s.empty() || cheer.s.empty());
+    std::vector<double> power = power_spectrum(bang.s, 1024);
+    EXPECT_GT(spectrum_share(power, 11025, 1024, 1000, 5600), 0.5) << "the crack";
+    EXPECT_GT(spectrum_share(power, 11025, 1024, 1000, 4000), 0.4);
+    EXPECT_GT(spectrum_share(power, 11025, 1024, 30, 200), 0.1) << "the body";
+    // The body is short: a quarter second in, the lows have died away.
+    std::vector<float> late(bang.s.begin() + 11025 / 4, bang.s.end());
+    EXPECT_LT(rms(late, 0, late.size()), 0.25f * rms(bang.s, 0, 11025 / 10));
+    double loud = a_weighted_loudest(bang.s, 11025);
+    EXPECT_NEAR(loud, a_weighted_loudest(ching.s, 11025), 3.0);
+    EXPECT_NEAR(loud, a_weighted_loudest(cheer.s, 11025), 3.0);
 }
 
 TEST(EffectCharacter, BuzzerHasALowSteadyFundamental) {
@@ -127,6 +144,51 @@ TEST(EffectCharacter, AaahIsVoicedAndSighsDownwards) {
     float end = fundamental(a.s, 11025, 3 * n / 4, 3 * n / 4 + 2048, 100, 400);
     EXPECT_GT(start, 200.0f);
     EXPECT_LT(end, 0.85f * start);
+}
+
+// A sung "aaah" wavers: its pitch swings a little (1-3 %) at 4-7 times a
+// second once the note has settled, and breath keeps it from being a clean
+// periodic tone while it stays clearly voiced.
+TEST(EffectCharacter, AaahHasAHumanVibratoAndBreath) {
+    Effect a = load("AAAAH");
+    ASSERT_FALSE(a.s.empty());
+    const int rate = 11025, hop = rate / 100, win = 512;
+    std::vector<float> track;
+    for (size_t at = size_t(0.45 * rate); at + win < size_t(1.05 * rate) && at + win < a.s.size(); at += hop)
+        track.push_back(fundamental(a.s, rate, at, at + win, 180, 320));
+    ASSERT_GT(track.size(), 40u);
+    // Remove the slow sigh with a straight line, then look at what swings.
+    double n = double(track.size()), sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < track.size(); ++i) {
+        sx += double(i); sy += track[i]; sxx += double(i) * i; sxy += double(i) * track[i];
+    }
+    double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx), mean = sy / n;
+    std::vector<float> swing;
+    for (size_t i = 0; i < track.size(); ++i)
+        swing.push_back(float(track[i] - (mean + slope * (double(i) - sx / n))));
+    float depth = rms(swing, 0, swing.size()) * 1.414f / float(mean);
+    EXPECT_GT(depth, 0.006f);
+    EXPECT_LT(depth, 0.04f);
+    // The swing's rate: the lag (in 10 ms steps) of its strongest self-similarity.
+    int best_lag = 0;
+    float best = -2;
+    for (int lag = 10; lag <= 30; ++lag) {
+        std::vector<float> x(swing.begin(), swing.end() - lag), y(swing.begin() + lag, swing.end());
+        float r = correlation(x, y);
+        if (r > best) { best = r; best_lag = lag; }
+    }
+    float vibrato_hz = 100.0f / float(best_lag);
+    EXPECT_GE(vibrato_hz, 4.0f);
+    EXPECT_LE(vibrato_hz, 7.0f);
+
+    // Voiced but breathy: one period later the wave is alike, not identical.
+    size_t mid = a.s.size() / 2;
+    int period = int(std::lround(rate / fundamental(a.s, rate, mid, mid + 1024, 150, 400)));
+    std::vector<float> x(a.s.begin() + long(mid), a.s.begin() + long(mid) + 1024);
+    std::vector<float> y(a.s.begin() + long(mid) + period, a.s.begin() + long(mid) + period + 1024);
+    float likeness = correlation(x, y);
+    EXPECT_GT(likeness, 0.5f);
+    EXPECT_LT(likeness, 0.97f);
 }
 
 TEST(EffectCharacter, TheTwoClicksDiffer) {

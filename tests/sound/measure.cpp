@@ -144,3 +144,88 @@ PcmFile read_wav(const std::string& path) {
     }
     return out;
 }
+
+static void fft(std::vector<std::complex<double>>& a) {
+    size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        std::complex<double> wl = std::polar(1.0, -2.0 * M_PI / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (size_t j = 0; j < len / 2; ++j) {
+                std::complex<double> u = a[i + j], v = a[i + j + len / 2] * w;
+                a[i + j] = u + v;
+                a[i + j + len / 2] = u - v;
+                w *= wl;
+            }
+        }
+    }
+}
+
+std::vector<double> power_spectrum(const std::vector<float>& s, size_t frame) {
+    std::vector<double> power(frame / 2, 0.0);
+    std::vector<std::complex<double>> a(frame);
+    size_t hop = s.size() >= 8 * frame ? frame : frame / 4;
+    for (size_t at = 0; at + frame <= s.size() || (at == 0 && !s.empty()); at += hop) {
+        for (size_t i = 0; i < frame; ++i) {
+            double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * double(i) / double(frame));
+            a[i] = at + i < s.size() ? double(s[at + i]) * hann : 0.0;
+        }
+        fft(a);
+        for (size_t k = 0; k < frame / 2; ++k) power[k] += std::norm(a[k]);
+        if (at + frame >= s.size()) break;
+    }
+    return power;
+}
+
+double spectrum_centroid(const std::vector<double>& power, int rate, size_t frame) {
+    double num = 0, den = 0;
+    for (size_t k = 1; k < power.size(); ++k) {
+        num += double(k) * rate / double(frame) * power[k];
+        den += power[k];
+    }
+    return den > 0 ? num / den : 0.0;
+}
+
+double spectrum_share(const std::vector<double>& power, int rate, size_t frame, double lo, double hi) {
+    double in = 0, all = 0;
+    for (size_t k = 1; k < power.size(); ++k) {
+        double f = double(k) * rate / double(frame);
+        all += power[k];
+        if (f >= lo && f < hi) in += power[k];
+    }
+    return all > 0 ? in / all : 0.0;
+}
+
+// IEC 61672 A-weighting as a gain (1 at 1 kHz).
+static double a_weight(double f) {
+    double f2 = f * f;
+    double r = 12194.0 * 12194.0 * f2 * f2 /
+               ((f2 + 20.6 * 20.6) * std::sqrt((f2 + 107.7 * 107.7) * (f2 + 737.9 * 737.9)) * (f2 + 12194.0 * 12194.0));
+    return r * 1.2589;
+}
+
+double a_weighted_loudest(const std::vector<float>& s, int rate) {
+    size_t window = size_t(0.3 * rate), frame = 1;
+    while (frame < window) frame <<= 1;
+    double best = 0;
+    std::vector<std::complex<double>> a(frame);
+    for (size_t at = 0; at == 0 || at + window <= s.size(); at += window / 4) {
+        for (size_t i = 0; i < frame; ++i) a[i] = i < window && at + i < s.size() ? double(s[at + i]) : 0.0;
+        fft(a);
+        double e = 0;
+        for (size_t k = 1; k < frame / 2; ++k) {
+            double g = a_weight(double(k) * rate / double(frame));
+            e += std::norm(a[k]) * g * g;
+        }
+        // Parseval: one-sided spectrum back to mean square over the window.
+        best = std::max(best, 2.0 * e / (double(frame) * double(window)));
+        if (at + window >= s.size()) break;
+    }
+    return 10.0 * std::log10(best + 1e-20);
+}

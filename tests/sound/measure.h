@@ -23,3 +23,12 @@ struct PcmFile {
 };
 PcmFile read_wav(const std::string& path);
 std::vector<uint8_t> read_file(const std::string& path);
+
+// Power spectrum of `s` averaged over Hann-windowed frames of `frame`
+// samples (a power of two); bin k is k * rate / frame Hz.
+std::vector<double> power_spectrum(const std::vector<float>& s, size_t frame);
+// Power-weighted mean frequency, and the share of power in [lo, hi) Hz.
+double spectrum_centroid(const std::vector<double>& power, int rate, size_t frame);
+double spectrum_share(const std::vector<double>& power, int rate, size_t frame, double lo, double hi);
+// A-weighted level in dB (full-scale sine = -3 dB) of the loudest 300 ms.
+double a_weighted_loudest(const std::vector<float>& s, int rate);

@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "particles.h"
+#include "play.h"
 #include "tiltdata.h"
 
 using BoardRules = Game;
@@ -173,6 +174,7 @@ TEST_F(BoardRules, DropsOnFirstTickThenEvery257Ticks)
         queue[i] = board.next_blocks[i];
 
     drop_step();
+    play_board_events();
     const Cell &top = board.cell[1][3];
     EXPECT_EQ(top.colour, queue[0].colour);
     EXPECT_EQ(top.shape, queue[0].shape);
@@ -263,6 +265,7 @@ TEST_F(BoardRules, RunsScoreByLengthColourBeforeShape)
         int before = blocks_on_board();
         int zaps = board.zaps;
         match_step();
+        play_board_events();
         EXPECT_EQ(board.score, k.points);
         EXPECT_EQ(board.combo_points, k.points);
         EXPECT_EQ(board.zaps, zaps + k.zaps);
@@ -316,6 +319,7 @@ TEST_F(BoardRules, LevelUpScoresAndClearsTheTopThreeRows)
     played.clear();
     particles.count = 0;
     match_step();
+    play_board_events();
     EXPECT_EQ(board.level, 2);
     EXPECT_EQ(board.level_progress, 1) << "the HUD shows 9 to go";
     EXPECT_EQ(board.score, 500 + 100 * 2);

@@ -68,11 +68,11 @@ TEST_F(Pages2, FullListsDropFurtherRecordsSafely)
         record_rect(i % 600, 0, 4, 4);
     for (int i = 0; i < DIRTY_PIXELS + 50; i++)
         record_pixel(i % 640, i / 640);
-    EXPECT_EQ(dirty.list[dirty.current].rects, DIRTY_RECTS);
-    EXPECT_EQ(dirty.list[dirty.current].pixels, DIRTY_PIXELS);
+    EXPECT_EQ((int)dirty.current.size(), DIRTY_RECTS);
+    EXPECT_EQ((int)dirty.current_pixels.size(), DIRTY_PIXELS);
     erase_dirty(page[0], background);
     erase_dirty(page[0], background);
-    EXPECT_EQ(dirty.list[0].rects + dirty.list[1].rects, 0);
+    EXPECT_EQ(dirty.current.size() + dirty.older.size(), 0u);
 }
 
 TEST(Queue, RestsAboveTheTopCellThenGlidesBackAfterADrop)

@@ -18,7 +18,7 @@ TEST(FixedPoint, RoundsToNearestPixelHalvesUp)
 TEST_F(Dust, BurstAddsFiveHundredInTheBlocksRampWithinItsCell)
 {
     board.cell[5][2] = Cell{2, 1, 0, 0, 0};  // a blue block
-    spawn_burst(2, 5);
+    spawn_burst(2, 5, board.cell[5][2].colour);
     ASSERT_EQ(particles.count, 500);
     const int px = 64 + 64 * 2 + 32 + 6, py = 20 + 64 * 5 + 6;
     for (int i = 0; i < particles.count; i++) {
@@ -41,16 +41,16 @@ TEST_F(Dust, BurstAddsFiveHundredInTheBlocksRampWithinItsCell)
 
 TEST_F(Dust, BurstsInOneTickSoundOnceAndStopAtTheCap)
 {
-    spawn_burst(1, 5);
-    spawn_burst(2, 5);
-    spawn_burst(3, 5);
+    spawn_burst(1, 5, board.cell[5][1].colour);
+    spawn_burst(2, 5, board.cell[5][2].colour);
+    spawn_burst(3, 5, board.cell[5][3].colour);
     EXPECT_EQ(particles.count, 1500);
     EXPECT_EQ(played.size(), 1u);
 
     particles.count = 5800;
-    spawn_burst(4, 5);
+    spawn_burst(4, 5, board.cell[5][4].colour);
     EXPECT_EQ(particles.count, 6000) << "only what fits is added";
-    spawn_burst(5, 5);
+    spawn_burst(5, 5, board.cell[5][5].colour);
     EXPECT_EQ(particles.count, 6000);
     EXPECT_EQ(played.size(), 1u) << "the flag holds until the next tick re-arms it";
 }
@@ -124,7 +124,7 @@ TEST_F(Dust, StepMovesFallsAndRemovesByMovingTheLast)
 TEST_F(Dust, BurstSettlesIntoAPileAndNeverRisesFar)
 {
     board.cell[4][3] = Cell{3, 0, 0, 0, 0};
-    spawn_burst(3, 4);
+    spawn_burst(3, 4, board.cell[4][3].colour);
     int top = 1 << 30;
     for (int i = 0; i < particles.count; i++)
         top = std::min(top, particles.particle[i].y);

@@ -13,11 +13,13 @@ struct Heard {
     int effect, speed;
     bool operator==(const Heard &o) const { return effect == o.effect && speed == o.speed; }
 };
-std::vector<Heard> heard;
-
-void record(int effect, int speed)
+// The sounds the rules asked for since the queue was last emptied.
+std::vector<Heard> heard()
 {
-    heard.push_back({effect, speed});
+    std::vector<Heard> out;
+    for (int i = 0; i < rules.event_count; i++)
+        out.push_back({rules.events[i].effect, rules.events[i].speed});
+    return out;
 }
 
 // Screen point in the middle of a cell.
@@ -30,8 +32,7 @@ struct Rules_ : ::testing::Test {
     void SetUp() override
     {
         rules_reset();
-        heard.clear();
-        rules_sound = record;
+        rules.event_count = 0;
         for (uint8_t &c : rules.ground)
             c = 1;  // plain soil everywhere
         for (int i = 0; i < 6; i++)
@@ -41,7 +42,6 @@ struct Rules_ : ::testing::Test {
         rules.blocks_left = 5;
         rules.mole_speed = 1;
     }
-    void TearDown() override { rules_sound = nullptr; }
 
     // The mole at the end of a cell, about to leave it moving `moving`.
     void mole_leaving(int col, int row, int moving)
@@ -101,7 +101,7 @@ TEST_F(Rules_, LayingOnPlainGroundTakesTheQueueHeadFreeOfCharge)
     EXPECT_EQ(rules.alter_timer, 0);
     EXPECT_EQ(rules.piece_queue[0], 2);
     EXPECT_EQ(rules.piece_queue[4], 6);
-    EXPECT_EQ(heard, (std::vector<Heard>{{FX_CLICK1, 1000}}));
+    EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CLICK1, 1000}}));
 }
 
 TEST_F(Rules_, DugCellsRefuseAClickWithASound)
@@ -111,12 +111,12 @@ TEST_F(Rules_, DugCellsRefuseAClickWithASound)
     cell(3, 1) = 0xB1;  // a dug cross
     for (int col = 1; col <= 3; col++) {
         uint8_t before = cell(col, 1);
-        heard.clear();
+        rules.event_count = 0;
         lay_piece(cx(col), cy(1));
         EXPECT_EQ(cell(col, 1), before);
         EXPECT_EQ(rules.piece_queue[0], 1);
         EXPECT_EQ(rules.queue_scroll, 0);
-        EXPECT_EQ(heard, (std::vector<Heard>{{FX_CHING1, 1000}}));
+        EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CHING1, 1000}}));
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(Rules_, CrossRepassesEarnBonusesTheFifthAndTenthMore)
     };
     for (const Pass &p : passes) {
         rules.message[0] = 0;
-        heard.clear();
+        rules.event_count = 0;
         int before = rules.score;
         mole_leaving(3, 3, MOVE_RIGHT);
         mole_tick();
@@ -273,9 +273,9 @@ TEST_F(Rules_, CrossRepassesEarnBonusesTheFifthAndTenthMore)
         EXPECT_EQ(rules.score - before, 150 + p.bonus);
         EXPECT_EQ(std::string(rules.message), p.message);
         EXPECT_EQ(rules.cross_repass, p.bonus ? 1 : 0);
-        EXPECT_EQ(heard.size(), p.applause ? 1u : 0u);
+        EXPECT_EQ(heard().size(), p.applause ? 1u : 0u);
         if (p.applause) {
-            EXPECT_EQ(heard[0], (Heard{FX_APPLAUSE, 1000}));
+            EXPECT_EQ(heard()[0], (Heard{FX_APPLAUSE, 1000}));
         }
     }
     EXPECT_EQ(rules.cross_count, 11);
@@ -317,11 +317,11 @@ TEST_F(Rules_, HaltingWinsWithTheTargetReachedAndLosesOtherwise)
                 EXPECT_EQ(rules.blocks_left, -1);
                 EXPECT_EQ(rules.start_delay, 10000);
                 EXPECT_EQ(rules.game_end, GAME_PLAYING);
-                EXPECT_TRUE(heard.empty());
+                EXPECT_TRUE(heard().empty());
             } else {
                 EXPECT_EQ(rules.blocks_left, 3);
                 EXPECT_EQ(rules.game_end, GAME_LOST);
-                EXPECT_EQ(heard, (std::vector<Heard>{{FX_CHING1, 100}}));
+                EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CHING1, 100}}));
             }
         }
     }
@@ -353,7 +353,7 @@ TEST_F(Rules_, UndugPiecesAreChargedCellByCell)
     EXPECT_EQ(charged[0], cell_index(1, 1));
     EXPECT_EQ(charged[1], cell_index(0, 4));
     EXPECT_EQ(charged[2], cell_index(8, 6));
-    EXPECT_EQ(heard, (std::vector<Heard>{{FX_APPLAUSE, 1000}}));
+    EXPECT_EQ(heard(), (std::vector<Heard>{{FX_APPLAUSE, 1000}}));
 }
 
 TEST(StartValues, FollowLevelAndDifficulty)

@@ -15,8 +15,14 @@
 
 namespace {
 
-std::vector<int> heard;
-void record(int effect, int) { heard.push_back(effect); }
+// The effects the rules asked for since the queue was last emptied.
+std::vector<int> heard()
+{
+    std::vector<int> out;
+    for (int i = 0; i < rules.event_count; i++)
+        out.push_back(rules.events[i].effect);
+    return out;
+}
 
 struct LevelInput_ : ::testing::Test {
     void SetUp() override
@@ -26,10 +32,8 @@ struct LevelInput_ : ::testing::Test {
         rules.level = 1;
         level_rules_setup();
         level_input_reset();
-        heard.clear();
-        rules_sound = record;
+        rules.event_count = 0;
     }
-    void TearDown() override { rules_sound = nullptr; }
 
     TickRequests tick(TickKeys k, int x = 300, int y = 200) { return input_tick(k, x, y); }
     uint8_t at(int col, int row) { return rules.ground[cell_index(col, row)]; }
@@ -49,27 +53,27 @@ TEST_F(LevelInput_, HoldingTheButtonLaysOnePieceEachPressLaysAnother)
     tick(button());
     tick(button());
     tick(button());
-    EXPECT_EQ(heard, (std::vector<int>{FX_CLICK1}));
+    EXPECT_EQ(heard(), (std::vector<int>{FX_CLICK1}));
     EXPECT_NE(cell_tunnel(at(4, 2)), 0);
     tick(none());
     tick(button(), 364, 200);
-    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard().size(), 2u);
     EXPECT_NE(cell_tunnel(at(5, 2)), 0);
 }
 
 TEST_F(LevelInput_, EnterAndSpaceClickAtThePointerOnTheNextTick)
 {
     tick(enter());
-    EXPECT_TRUE(heard.empty()) << "the click waits for the next tick";
+    EXPECT_TRUE(heard().empty()) << "the click waits for the next tick";
     tick(enter());
-    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard().size(), 1u);
     tick(enter());
     tick(enter());
-    EXPECT_EQ(heard.size(), 1u) << "held Enter clicks once";
+    EXPECT_EQ(heard().size(), 1u) << "held Enter clicks once";
     tick(none());
     tick(space(), 364, 200);
     tick(none(), 364, 200);
-    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard().size(), 2u);
     EXPECT_NE(cell_tunnel(at(5, 2)), 0);
 }
 
@@ -80,12 +84,12 @@ TEST_F(LevelInput_, APendingReplacementRefusesEveryClick)
     tick(button());
     tick(none());
     tick(button(), 5, 5);  // off the ground too
-    EXPECT_EQ(heard, (std::vector<int>{FX_CHING1, FX_CHING1}));
+    EXPECT_EQ(heard(), (std::vector<int>{FX_CHING1, FX_CHING1}));
     EXPECT_EQ(at(4, 2), before);
     tick(none());
     rules.alter_timer = 0;
     tick(button(), 5, 5);
-    EXPECT_EQ(heard.size(), 2u) << "off the ground without a replacement: nothing";
+    EXPECT_EQ(heard().size(), 2u) << "off the ground without a replacement: nothing";
 }
 
 TEST_F(LevelInput_, ArrowsMoveTheCursorSkippingPanelCornersAndWrapping)

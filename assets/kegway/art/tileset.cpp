@@ -1194,12 +1194,17 @@ BITMAP *arrow(int side, bool in, bool yes)
         for (int x = 0; x < CELL; x++) {
             float a = ((x - mx) * dx + (y - my) * dy) * dir;  // towards the tip
             float p = (x - mx) * px + (y - my) * py;
-            // Head: a triangle from a = 1 (base) to a = 7 (tip); shaft behind.
-            bool head = a >= 0 && a <= 7 && std::fabs(p) <= (7 - a) * 1.0f;
-            bool shaft = a >= -6 && a < 0 && std::fabs(p) <= 2.2f;
+            // Head: a triangle from a = 0 (base) to a = 8 (tip); shaft behind.
+            float half = (8 - a) * 0.85f;
+            bool head = a >= 0 && a <= 8 && std::fabs(p) <= half;
+            bool shaft = a >= -6 && a < 0 && std::fabs(p) <= 2.5f;
             if (!(head || shaft) || !hex_inside(x, y))
                 continue;
-            float t = yes ? 0.65f + 0.35f * (p < 0 ? 1 : 0.2f) : 0.25f + 0.2f * (p < 0 ? 1 : 0);
+            // Bevelled: the half facing the light bright, a ridge down the middle.
+            float lx = px * -0.5f + py * -0.6f;  // light along +p
+            float side = (p * lx > 0) ? 1.0f : 0.0f;
+            float ridge = std::fabs(p) < 0.8f ? 0.15f : 0.0f;
+            float t = yes ? 0.55f + 0.35f * side + ridge : 0.2f + 0.2f * side + ridge * 0.5f;
             b->line[y][x] = ramp_at(r, t, x, y);
         }
     outline(b, yes ? SLOT.first : SLOT.first + 1);
