@@ -6,6 +6,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -68,6 +70,19 @@ double capture_rms(const Session &s, long from, long to)
     if (a >= b)
         return 0;
     return rms(std::vector<int16_t>(all.begin() + a, all.begin() + b));
+}
+
+// The loudest short stretch (about 10 ms at the capture's rate) between two
+// byte offsets: a short effect stands out of quiet music there, where the
+// loudness of a whole window would dilute it.
+double capture_peak(const Session &s, long from, long to)
+{
+    std::vector<int16_t> all = captured_samples(s);
+    const size_t a = (size_t)from / 2, b = std::min(all.size(), (size_t)to / 2), block = 882;
+    double peak = 0;
+    for (size_t i = a; i + block <= b; i += block)
+        peak = std::max(peak, rms(std::vector<int16_t>(all.begin() + i, all.begin() + i + block)));
+    return peak;
 }
 
 void let_frames_pass(int ms)
@@ -419,7 +434,7 @@ TEST_F(Kegway, HoverSoundPlaysOnceForEachNewButton)
     auto window = [&](int ms) {
         const long from = file_size(s.capture);
         let_frames_pass(ms);
-        return capture_rms(s, from, file_size(s.capture));
+        return capture_peak(s, from, file_size(s.capture));
     };
     const double quiet = window(800);
     mouse_move(s, centre_x(PLAY), centre_y(PLAY));
@@ -430,9 +445,11 @@ TEST_F(Kegway, HoverSoundPlaysOnceForEachNewButton)
     const double again = window(800);
     mouse_move(s, centre_x(EDITOR), centre_y(EDITOR));
     const double other = window(800);
-    EXPECT_GT(first, 4 * quiet + 100) << "quiet " << quiet;
-    EXPECT_LT(again, 2 * quiet + 100) << "returning to Play is silent; quiet " << quiet;
-    EXPECT_GT(other, 4 * quiet + 100) << "quiet " << quiet;
+    EXPECT_GT(first, 3 * quiet + 100) << "quiet " << quiet;
+    EXPECT_LT(again, 1.5 * quiet + 100) << "returning to Play is silent; quiet " << quiet;
+    EXPECT_GT(other, 3 * quiet + 100) << "quiet " << quiet;
+    std::printf("hover sound peaks: quiet %.0f, first %.0f, again %.0f, other %.0f\n", quiet, first,
+                again, other);
 }
 
 }  // namespace
