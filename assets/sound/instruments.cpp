@@ -356,7 +356,7 @@ XmInstrument inst_bright_lead() {
     const int rate = 22050, period = 84;  // 262.5 Hz
     std::vector<Partial> parts;
     // Saw-like 1/k spectrum, partials kept low enough for notes up to E6.
-    for (int k = 1; k * 262.5f < 4300.0f; ++k) {
+    for (int k = 1; k * 262.5f < 3800.0f; ++k) {
         float level = 1.0f / float(k) * (k == 1 ? 1.0f : 0.8f);
         parts.push_back({k, level * (k > 3 ? 1.4f : 1.0f), level, 0.15f});
     }
@@ -375,7 +375,7 @@ XmInstrument inst_chip_lead() {
     const int rate = 22050, period = 84;
     std::vector<Partial> parts;
     // A 25 % pulse: every fourth harmonic missing, a hollow and bright voice.
-    for (int k = 1; k * 262.5f < 4300.0f; ++k) {
+    for (int k = 1; k * 262.5f < 3800.0f; ++k) {
         float level = std::fabs(std::sin(kPi * k * 0.25f)) / float(k);
         parts.push_back({k, level * 1.3f, level, 0.05f});
     }
@@ -394,7 +394,7 @@ XmInstrument inst_brass() {
     const int rate = 22050, period = 84;
     std::vector<Partial> parts;
     // Upper partials start low and swell in, as a horn's tone opens.
-    for (int k = 1; k * 262.5f < 4300.0f; ++k) {
+    for (int k = 1; k * 262.5f < 3800.0f; ++k) {
         float level = 1.0f / std::pow(float(k), 0.9f);
         parts.push_back({k, level * std::exp(-float(k) / 2.5f), level, 0.09f});
     }
@@ -414,9 +414,11 @@ XmInstrument inst_marimba() {
     const float f = 523.25f;
     Wave w = make_wave(rate, 0.8f);
     struct P { float ratio, level, tau; };
-    static const P parts[] = {{1.0f, 1.0f, 0.3f}, {3.93f, 0.18f, 0.04f}, {9.2f, 0.06f, 0.012f}, {2.0f, 0.05f, 0.1f}};
+    // No partial above four times the note: doubled an octave up it still
+    // stays below the output's Nyquist limit.
+    static const P parts[] = {{1.0f, 1.0f, 0.3f}, {3.93f, 0.18f, 0.04f}, {2.0f, 0.05f, 0.1f}};
     Rng rng(0x3A4);
-    Biquad bp = biquad_bandpass(float(rate), 3000, 1.0f);
+    Biquad bp = biquad_bandpass(float(rate), 1500, 1.0f);
     for (size_t i = 0; i < w.s.size(); ++i) {
         float t = float(i) / rate;
         float v = bp.run(rng.bipolar()) * std::exp(-t / 0.002f) * 0.15f;

@@ -25,8 +25,6 @@ const int CENTRE = 32;      // the cell centre inside its box
 bool hex_inside(int x, int y);
 
 // Sides clockwise from the top: 0 north .. 5 north-west.
-// Midpoint of a side inside the box (where a barrel enters or leaves).
-void side_mid(int side, float &x, float &y);
 // Barrel centre in the box for the side s and distance d (0 at the side's
 // midpoint, 31 at the centre), as the rolling rules place it.
 void barrel_offset(int side, int d, int &x, int &y);
@@ -59,8 +57,6 @@ Voronoi hex_voronoi(float x, float y, int seeds_per_cell, uint32_t seed);
 BITMAP *blank(int w, int h);
 // Every pixel of `bmp` outside the cell's hexagon becomes 0.
 void clip_to_hex(BITMAP *bmp);
-// Pixels of `src` that are not 0 are copied over `dst` at (x, y).
-void paste(BITMAP *dst, BITMAP *src, int x, int y);
 // A one-pixel outline drawn only on the lower right (the shadow side) in
 // `dark`, and on the upper left in `light` (or nowhere when light < 0).
 void rim(BITMAP *bmp, int dark, int light);

@@ -37,14 +37,6 @@ void barrel_offset(int side, int d, int &x, int &y)
     y += CENTRE;
 }
 
-void side_mid(int side, float &x, float &y)
-{
-    int ix, iy;
-    barrel_offset(side, 0, ix, iy);
-    x = (float)ix;
-    y = (float)iy;
-}
-
 float light_at(const std::function<float(float, float)> &h, float x, float y, float relief)
 {
     float dx = (h(x + 1, y) - h(x - 1, y)) * 0.5f * relief;
@@ -88,7 +80,8 @@ const std::vector<Wave> &waves_for(float wavelength, uint32_t seed)
         for (int n = -40; n <= 40; n++) {
             if (m < 0 || (m == 0 && n <= 0))
                 continue;
-            float fx = m / 98.0f, fy = -m / 64.0f + n / 32.0f;
+            // Reciprocal of the layout's steps (CELL_DX, 0) and (ODD_SHIFT, ROW_DY).
+            float fx = (float)m / CELL_DX, fy = -(float)m * ODD_SHIFT / (CELL_DX * ROW_DY) + (float)n / ROW_DY;
             float f = std::sqrt(fx * fx + fy * fy);
             if (f < want * 0.7f || f > want * 1.45f)
                 continue;
@@ -132,14 +125,14 @@ float hex_fbm(float x, float y, float wavelength, int octaves, uint32_t seed)
 
 Voronoi hex_voronoi(float x, float y, int seeds_per_cell, uint32_t seed)
 {
-    // Lattice coordinates: p = s * (98, 0) + t * (49, 32).
-    float t = y / 32.0f;
-    float s = (x - 49.0f * t) / 98.0f;
+    // Lattice coordinates: p = s * (CELL_DX, 0) + t * (ODD_SHIFT, ROW_DY).
+    float t = y / ROW_DY;
+    float s = (x - (float)ODD_SHIFT * t) / CELL_DX;
     int is = (int)std::floor(s), it = (int)std::floor(t);
     // Seeds on a jittered grid of the fundamental parallelogram.
     // As near square as the parallelogram allows: rows across t, columns across s.
-    float side = std::sqrt(98.0f * 32.0f / seeds_per_cell);
-    int gt = std::max(1, (int)std::lround(32.0f / side));
+    float side = std::sqrt((float)CELL_DX * ROW_DY / seeds_per_cell);
+    int gt = std::max(1, (int)std::lround(ROW_DY / side));
     int gs = std::max(1, (int)std::lround((float)seeds_per_cell / gt));
     Voronoi best{1e9f, 1e9f, 0};
     for (int j = it - 1; j <= it + 1; j++)
@@ -149,7 +142,7 @@ Voronoi hex_voronoi(float x, float y, int seeds_per_cell, uint32_t seed)
                     uint32_t h = hash3(a, b, seed);
                     float ss = i + (a + 0.15f + 0.7f * unit(h)) / gs;
                     float tt = j + (b + 0.15f + 0.7f * unit(hash3(b, a, seed + 3))) / gt;
-                    float px = ss * 98.0f + tt * 49.0f, py = tt * 32.0f;
+                    float px = ss * CELL_DX + tt * ODD_SHIFT, py = tt * ROW_DY;
                     float d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
                     if (d < best.d1) {
                         best.d2 = best.d1;
@@ -175,16 +168,6 @@ void clip_to_hex(BITMAP *bmp)
         for (int x = 0; x < bmp->w; x++)
             if (!hex_inside(x, y))
                 bmp->line[y][x] = 0;
-}
-
-void paste(BITMAP *dst, BITMAP *src, int x, int y)
-{
-    for (int j = 0; j < src->h; j++)
-        for (int i = 0; i < src->w; i++) {
-            int c = src->line[j][i];
-            if (c && x + i >= 0 && y + j >= 0 && x + i < dst->w && y + j < dst->h)
-                dst->line[y + j][x + i] = c;
-        }
 }
 
 void rim(BITMAP *bmp, int dark, int light)

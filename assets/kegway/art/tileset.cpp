@@ -175,10 +175,6 @@ float side_len(int side)
 
 // ---- backdrops ----
 
-struct Ground {
-    int set;
-};
-
 int cobble(int x, int y, uint32_t seed, Ramp stone, Ramp gap, float wet)
 {
     const int STONES = 30;  // per cell: fist-sized setts
@@ -839,14 +835,12 @@ BITMAP *tree(int set, uint32_t seed, float rad)
 }
 
 // Boxes seen from above with a face towards the viewer: crates, a kiosk.
-BITMAP *crates(int set, uint32_t seed)
+BITMAP *crates(uint32_t seed)
 {
-    (void)set;
     BITMAP *b = blank(CELL, CELL);
     struct Box {
         int x, y, w, h, up;
     };
-    Rng rng{seed};
     std::vector<Box> boxes = {{12, 18, 18, 16, 6}, {32, 14, 18, 16, 6}, {20, 32, 20, 16, 6}, {22, 10, 16, 14, 12}};
     for (const Box &bx : boxes) {
         // Front face.
@@ -870,17 +864,14 @@ BITMAP *crates(int set, uint32_t seed)
                     t = 0.85f;
                 b->line[y][x] = ramp_at(WOOD, t, x, y);
             }
-        (void)rng;
     }
     rim(b, WOOD.first, -1);
     return b;
 }
 
 // A pyramid of barrels lying side by side.
-BITMAP *barrel_stack(int set, uint32_t seed)
+BITMAP *barrel_stack()
 {
-    (void)set;
-    (void)seed;
     BITMAP *b = blank(CELL, CELL);
     auto one = [&](int cx, int cy, int w, int h) {
         for (int y = cy - h / 2; y <= cy + h / 2; y++)
@@ -1055,7 +1046,6 @@ BITMAP *sacks(int set)
 BITMAP *make_overlay(int set, int k)
 {
     // Axes of the three path directions, as screen angles.
-    const float AX_V = 1.5708f;                       // north-south
     const float AX_B = std::atan2(32.0f, 49.0f);      // north-west to south-east
     const float AX_C = std::atan2(-32.0f, 49.0f);     // south-west to north-east
     switch (k) {
@@ -1064,20 +1054,19 @@ BITMAP *make_overlay(int set, int k)
     case 1: return bridge(set, AX_B + 1.5708f);
     case 2: return bridge(set, AX_C + 1.5708f);
     // Tunnels open along a path direction.
-    case 3: return tunnel(set, AX_V, 11);
+    case 3: return tunnel(set, 1.5708f, 11);  // north-south
     case 4: return tunnel(set, AX_B, 12);
     case 5: return tunnel(set, AX_C, 13);
     case 6: return tree(set, 21, 26);
     case 7: return tree(set, 22, 18);
-    case 8: return crates(set, 5);
-    case 9: return barrel_stack(set, 6);
+    case 8: return crates(5);
+    case 9: return barrel_stack();
     case 10: return post(set);
     case 11: return round_thing(set);
     case 12: return tree(set, 23, 12);
     case 13: return coil(set);
     default: return sacks(set);
     }
-    (void)AX_V;
 }
 
 // ---- barrels ----
@@ -1096,11 +1085,9 @@ BITMAP *barrel(float ang)
             float dx = x - c, dy = y - c;
             float u = dx * ax + dy * ay;      // along the axis, -8..8
             float v = dx * tx + dy * ty;      // across: the round, -7..7
-            float r = 7.2f * (1 - 0.06f * (u / 8) * (u / 8) * 4);
             float bul = 6.6f + 0.8f * (1 - (u / 8) * (u / 8));
             if (std::fabs(u) > 8.0f || std::fabs(v) > bul)
                 continue;
-            (void)r;
             float vn = v / bul;
             float nz = std::sqrt(std::max(0.0f, 1 - vn * vn));
             // Light from the upper left, on the round only.
@@ -1364,10 +1351,10 @@ BITMAP *set_font(int set)
     return font_grid(set == 1 ? day : night);
 }
 
-char name3(char *buf, const char *prefix, int n)
+const char *name3(char *buf, const char *prefix, int n)
 {
     std::sprintf(buf, "%s%03d", prefix, n);
-    return buf[0];
+    return buf;
 }
 
 }  // namespace
@@ -1386,22 +1373,22 @@ std::vector<TileObject> make_tileset(int set, PALETTE pal)
     char buf[32];
     auto add = [&](const char *type, const std::string &name, BITMAP *b) { out.push_back({type, name, b}); };
     for (int k = 0; k < 16; k++)
-        name3(buf, "BACK", k), add("RLE", buf, make_back(set, k));
+        add("RLE", name3(buf, "BACK", k), make_back(set, k));
     for (int k = 0; k < 15; k++)
-        name3(buf, "PATH", k), add("RLE", buf, make_path(set, k));
+        add("RLE", name3(buf, "PATH", k), make_path(set, k));
     for (int k = 0; k < 15; k++)
-        name3(buf, "OVER", k), add("RLE", buf, make_overlay(set, k));
+        add("RLE", name3(buf, "OVER", k), make_overlay(set, k));
     // Travel directions on screen: north-south, south-east, north-east.
     add("RLE", "BARA000", barrel(1.5708f));
     add("RLE", "BARB000", barrel(std::atan2(32.0f, 49.0f)));
     add("RLE", "BARC000", barrel(std::atan2(-32.0f, 49.0f)));
     for (int f = 0; f < 8; f++)
-        name3(buf, "BARX", f), add("RLE", buf, burst(f));
+        add("RLE", name3(buf, "BARX", f), burst(f));
     for (int s = 0; s < 6; s++) {
-        name3(buf, "ARRINN", s), add("RLE", buf, arrow(s, true, false));
-        name3(buf, "ARRINY", s), add("RLE", buf, arrow(s, true, true));
-        name3(buf, "ARROUTN", s), add("RLE", buf, arrow(s, false, false));
-        name3(buf, "ARROUTY", s), add("RLE", buf, arrow(s, false, true));
+        add("RLE", name3(buf, "ARRINN", s), arrow(s, true, false));
+        add("RLE", name3(buf, "ARRINY", s), arrow(s, true, true));
+        add("RLE", name3(buf, "ARROUTN", s), arrow(s, false, false));
+        add("RLE", name3(buf, "ARROUTY", s), arrow(s, false, true));
     }
     add("RLE", "OUTLNO", hex_outline(RED));
     add("RLE", "OUTLYES", hex_outline(GREEN));
