@@ -281,6 +281,10 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
         20000))
         << program_output(s);
     keep(screenshot(s), "kegway_start_level.png");
+    // The pointer rests on the row first: a press that arrives with the very
+    // first motion over a newly shown window is not always seen.
+    mouse_move(s, 320, 170);
+    pause_ms(1000);
     click(s, 320, 170);
     ASSERT_TRUE(wait_until([&] { return intro_showing(s); }, 5000));
     EXPECT_GT(screenshot(s).differing(intro, 0, 150, 640, 190), 0) << "level 2, not level 1";
