@@ -178,7 +178,7 @@ static void draw_pieces(BITMAP *page)
         if (!pic)
             continue;
         if (p.spin != 0)
-            rotate_sprite(page, pic, (int)p.x, (int)p.y, itofix(p.spin));
+            rotate_sprite_anywhere(page, pic, (int)p.x, (int)p.y, itofix(p.spin));
         else
             draw_sprite(page, pic, (int)p.x, (int)p.y);
     }
@@ -433,7 +433,7 @@ int main_menu()
         }
         if (key[KEY_ESC]) {
             result = MENU_EXIT;
-        } else if ((key[KEY_ENTER] || key[KEY_SPACE] || (mouse_b & 1)) && selected != 0) {
+        } else if (choose_down() && selected != 0) {
             cue(FX_CLICK1, 1000);
             result = selected;
         } else if (idle > 3600) {

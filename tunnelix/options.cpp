@@ -168,7 +168,7 @@ void options_screen()
         }
         if (key[KEY_ESC])
             break;
-        if ((key[KEY_ENTER] || key[KEY_SPACE] || (mouse_b & 1)) && selected == ROW_EXIT) {
+        if (choose_down() && selected == ROW_EXIT) {
             cue(FX_CLICK1, 1000);
             break;
         }
