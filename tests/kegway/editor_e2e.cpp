@@ -340,4 +340,44 @@ TEST_F(Editor, FileErrorsAreReportedAndKeepTheLevel)
     leave();
 }
 
+// The whole program: the menu's Editor button opens the editor, Esc comes
+// back to the menu, and the level saved there is in the data folder.
+TEST_F(Editor, MenuOpensTheEditorAndEscReturnsToIt)
+{
+    ASSERT_TRUE(launch(s, "kegway", {"-fliptype4"}));
+    if (!wait_picture(s, 20000) && !running(s))
+        GTEST_SKIP() << "this build's program has no title and menu yet";
+    // A click where the menu has no button skips the title animation.
+    const int idle_x = 620, idle_y = 420, editor_x = 165, editor_y = 163;
+    click(s, idle_x, idle_y);
+    settle();
+    const Shot menu = screenshot(s);
+    click(s, editor_x, editor_y);
+    // The tool box's white frame stands in the bottom right corner.
+    auto editor_shown = [&] {
+        const Shot now = screenshot(s);
+        return now.at(558, 430) == 0xffffff && now.at(625, 430) == 0xffffff;
+    };
+    ASSERT_TRUE(wait_until(editor_shown, 20000)) << program_output(s);
+    settle();
+    shot("from_menu");
+    at_cell(3, 9);
+    key(XK_1);
+    key(XK_F5);
+    choose_file("MENU");
+    ASSERT_TRUE(wait_until([&] { return !read_file(s.dir + "/KDATA/MENU.KWL").empty(); }, 10000));
+    key_tap(s, XK_Escape);
+    ASSERT_TRUE(wait_until([&] { return !editor_shown(); }, 10000));
+    EXPECT_TRUE(running(s));
+    // The title comes again; skipped, it leads to the menu, where Esc quits.
+    click(s, idle_x, idle_y);
+    settle();
+    EXPECT_LT(screenshot(s).differing(menu, 60, 120, 580, 360), 520 * 240 / 4) << "not the menu";
+    shot("menu_after_editor");
+    key_tap(s, XK_Escape);
+    int code = -1;
+    ASSERT_TRUE(wait_exit(s, 20000, &code));
+    EXPECT_EQ(code, 0);
+}
+
 }  // namespace

@@ -64,6 +64,21 @@ bool dismiss_message_box(Session &s)
         10000);
 }
 
+// Leaves the game the way a player does: Esc skips the title and Esc on the
+// menu quits. True once the program has ended.
+bool quit_game(Session &s, int *code)
+{
+    mouse_move(s, 320, 240);  // keys go to the window under the pointer
+    wait_until(
+        [&] {
+            if (running(s))
+                key_tap(s, XK_Escape);
+            return !running(s);
+        },
+        60000);
+    return wait_exit(s, 5000, code);
+}
+
 struct Prefs : ::testing::Test {
     Session s;
     void TearDown() override { session_close(s); }
@@ -82,7 +97,7 @@ TEST_F(Prefs, FirstRunWritesTheFileAndTheSecondKeepsIt)
         SCOPED_TRACE(run);
         ASSERT_TRUE(launch(s, "kegway"));
         int code = -1;
-        ASSERT_TRUE(wait_exit(s, 30000, &code)) << program_output(s);
+        ASSERT_TRUE(quit_game(s, &code)) << program_output(s);
         EXPECT_EQ(code, 0);
         EXPECT_EQ(read_text(prefs_path()), expected);
         EXPECT_EQ(program_output(s).find(BAD_PROGRESS), std::string::npos);
@@ -107,7 +122,7 @@ TEST_F(Prefs, DamagedProgressIsReportedBeforeTheDisplayAndReset)
     EXPECT_FALSE(wait_window(s, "Kegway V1.05", 500));
     ASSERT_TRUE(dismiss_message_box(s));
     int code = -1;
-    ASSERT_TRUE(wait_exit(s, 30000, &code)) << program_output(s);
+    ASSERT_TRUE(quit_game(s, &code)) << program_output(s);
     EXPECT_EQ(code, 0);
     if (has_common_datafile(s)) {
         // Written back at exit: progress reset, other settings kept.

@@ -261,7 +261,10 @@ struct TilesetFiles : Tilesets {
         FILE *m = std::fopen(path("manifest.txt").c_str(), "w");
         std::fputs(manifest.c_str(), m);
         std::fclose(m);
-        const std::string cmd = "sh '" TEST_DATA "/../../../assets/common/pack.sh' '" + path(out) + "' '" +
+        // The packer beside this test's source: <repo>/tests/kegway/ -> <repo>/assets/common/.
+        std::string repo = __FILE__;
+        repo.resize(repo.rfind("/tests/kegway/"));
+        const std::string cmd = "sh '" + repo + "/assets/common/pack.sh' '" + path(out) + "' '" +
                                 path("manifest.txt") + "'";
         return std::system(cmd.c_str()) == 0;
     }
