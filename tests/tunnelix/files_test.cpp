@@ -12,7 +12,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "fake_data.h"
+#include "items.h"
 #include "prefs.h"
+#include "resources.h"
 #include "scores.h"
 #include "../common/wide_font.h"
 
@@ -291,4 +294,36 @@ TEST_F(Files, WideNamesStayLeftOfTheScoreColumn)
     EXPECT_EQ(page->cr, 601);
     destroy_bitmap(page);
     wide_font_destroy(wide);
+}
+
+// The mole is turned about its centre inside a 48x48 save area that reaches
+// 20 pixels left of it: a picture drawing further out is refused.
+TEST(ItemCheck, MolePicturesMustStayInsideTheirSaveAreaAtEveryAngle)
+{
+    fake_data_install();
+    DATAFILE *data = res.data;
+    void *kept[3];
+    BITMAP *disc = create_bitmap_ex(8, 28, 44);
+    clear_bitmap(disc);
+    circlefill(disc, 14, 22, 17, 5);
+    for (int i = 0; i < 3; i++) {
+        kept[i] = data[ITEM_MOLE_STEP + i].dat;
+        data[ITEM_MOLE_STEP + i].dat = disc;
+    }
+    EXPECT_TRUE(mole_datafile_usable(data));
+    struct Case {
+        int x, y;
+        bool usable;
+    } cases[] = {{0, 0, false}, {14, 2, false}, {14, 3, true}, {27, 22, true}, {27, 43, false}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
+        const int was = getpixel(disc, k.x, k.y);
+        putpixel(disc, k.x, k.y, 9);
+        EXPECT_EQ(mole_datafile_usable(data), k.usable);
+        putpixel(disc, k.x, k.y, was);
+    }
+    for (int i = 0; i < 3; i++)
+        data[ITEM_MOLE_STEP + i].dat = kept[i];
+    destroy_bitmap(disc);
+    fake_data_remove();
 }
