@@ -273,7 +273,7 @@ int attract_sequence()
     clear_pages();
     apply_palette(frame.game_palette);
     show_mouse(nullptr);
-    music_start(0, prefs.music_volume);
+    mole_music_start(0, prefs.music_volume);
 
     title_start();
     timing.tick_count = 0;
@@ -339,110 +339,158 @@ int attract_sequence()
     }
 }
 
-int menu_item_at(int x, int y)
+// The title menu's rows, MENU_START to MENU_EXIT in order.
+static const MenuRow menu_rows[4] = {
+    {184, 185, 215, "Start game", 274, 190, menu_pointer_y[MENU_START]},
+    {224, 225, 255, "Options", 288, 230, menu_pointer_y[MENU_OPTIONS]},
+    {264, 265, 295, "High scores", 274, 270, menu_pointer_y[MENU_SCORES]},
+    {324, 325, 355, "Exit", 308, 330, menu_pointer_y[MENU_EXIT]},
+};
+
+int menu_row_at(const MenuRow *rows, int count, int x, int y)
 {
-    if (x < 221 || x > 419)
-        return 0;
-    if (y >= 185 && y <= 215)
-        return MENU_START;
-    if (y >= 225 && y <= 255)
-        return MENU_OPTIONS;
-    if (y >= 265 && y <= 295)
-        return MENU_SCORES;
-    if (y >= 325 && y <= 355)
-        return MENU_EXIT;
-    return 0;
+    if (x < MENU_HIT_LEFT || x > MENU_HIT_RIGHT)
+        return -1;
+    for (int r = 0; r < count; r++)
+        if (y >= rows[r].hit_top && y <= rows[r].hit_bottom)
+            return r;
+    return -1;
 }
 
-int menu_item_after(int item, bool down)
+int menu_row_after(int row, int count, bool down)
 {
-    if (item == 0)
-        return 0;
-    return down ? item % 4 + 1 : (item + 2) % 4 + 1;
+    return down ? (row + 1) % count : (row + count - 1) % count;
 }
 
-static void draw_menu_items(BITMAP *page, int selected, int pulse)
+void draw_menu_rows(BITMAP *page, const MenuRow *rows, int count, int selected, int pulse)
 {
-    static const char *const labels[4] = {"Start game", "Options", "High scores", "Exit"};
-    static const int label_x[4] = {274, 288, 274, 308}, label_y[4] = {190, 230, 270, 330};
-    static const int band_top[4] = {184, 224, 264, 324};
-    for (int i = 0; i < 4; i++)
-        draw_menu_band(page, band_top[i], selected == i + 1);
-    for (int i = 0; i < 4; i++)
-        draw_menu_label(page, labels[i], label_x[i], label_y[i], selected == i + 1, pulse);
+    for (int r = 0; r < count; r++)
+        draw_menu_band(page, rows[r].top, selected == r);
+    for (int r = 0; r < count; r++)
+        draw_menu_label(page, rows[r].label, rows[r].label_x, rows[r].label_y, selected == r,
+                        pulse);
 }
 
-int main_menu()
+int run_menu_screen(const MenuScreen &screen)
 {
     timing.tick_count = 0;
     MenuPointer pointer{};
-    int selected = 0, idle = 0, pulse = 0;
-    Latch up_latch, down_latch, f4_latch;
-    // Pointer positions of the last two frames, to tell a moving pointer.
-    int seen_x[2] = {mouse_x, mouse_x}, seen_y[2] = {mouse_y, mouse_y};
+    int selected = -1, pulse = 0;
+    Latch up_latch, down_latch;
     wait_mouse_release(MOUSE_LEFT);
 
-    int result = -1;
-    while (result < 0) {
+    for (;;) {
         const int n = timing.tick_count.exchange(0);
         if (n > 0) {
             int index;
             BITMAP *page = menu_frame_begin(pointer, n, &index);
             const int px = mouse_x, py = mouse_y;
-            acquire_bitmap(page);
-            draw_title_at_rest(page);
 
-            const int now = menu_item_at(px, py);
-            if (now != 0 && now != selected && prefs.effects_volume != 0)
+            const int now = menu_row_at(screen.rows, screen.count, px, py);
+            if (now >= 0 && now != selected && prefs.effects_volume != 0)
                 cue(FX_CLICK2, 1000);
             selected = now;
 
             const bool up = latch_press(up_latch, key[KEY_UP]);
             const bool down = latch_press(down_latch, key[KEY_DOWN]);
             if (up || down) {
-                const int to = menu_item_after(selected, down);
-                if (to == 0) {
-                    position_mouse(400, 200);
+                if (selected < 0) {
+                    position_mouse(MENU_POINTER_X, screen.none_pointer_y);
                 } else {
-                    position_mouse(400, menu_pointer_y[to]);
+                    const int to = menu_row_after(selected, screen.count, down);
+                    position_mouse(MENU_POINTER_X, screen.rows[to].pointer_y);
                     cue(FX_CLICK2, 1000);
                 }
             }
-            if (latch_press(f4_latch, key[KEY_F4])) {
-                frame.vsync_mode = (frame.vsync_mode + 1) % 3;
-                cue(FX_CHING1, 1000);
-            }
 
-            draw_menu_items(page, selected, pulse);
+            if (screen.before_rows)
+                screen.before_rows(page, selected, n, px, py);
+            acquire_bitmap(page);
+            draw_menu_rows(page, screen.rows, screen.count, selected, pulse);
             pulse = pulse_next(pulse);
-            draw_credits(page, 6);
+            if (screen.after_rows)
+                screen.after_rows(page, selected);
             menu_pointer_draw(page, pointer, index, px, py);
             release_bitmap(page);
             if (res.display_switched) {
                 clear_pages();
                 res.display_switched = 0;
             }
-
-            idle += n;
-            if (px != seen_x[0] || py != seen_y[0])
-                idle = 0;
-            seen_x[0] = seen_x[1];
-            seen_y[0] = seen_y[1];
-            seen_x[1] = px;
-            seen_y[1] = py;
         }
-        if (key[KEY_ESC]) {
-            result = MENU_EXIT;
-        } else if (choose_down() && selected != 0) {
-            cue(FX_CLICK1, 1000);
-            result = selected;
-        } else if (idle > 3600) {
-            result = MENU_IDLE;
-        } else if (n == 0) {
+        const int result = screen.leave(selected);
+        if (result >= 0)
+            return result;
+        if (n == 0)
             idle_rest();
-        }
     }
+}
+
+int menu_item_at(int x, int y)
+{
+    return menu_row_at(menu_rows, 4, x, y) + 1;
+}
+
+int menu_item_after(int item, bool down)
+{
+    return item == 0 ? 0 : menu_row_after(item - 1, 4, down) + 1;
+}
+
+namespace {
+
+// The title menu's own part of the loop: the title at rest, F4's retrace
+// setting, the credits, and the idle time that restarts the attract sequence.
+struct TitleMenu {
+    Latch f4_latch;
+    int idle;
+    int seen_x[2], seen_y[2];  // pointer positions of the last two frames
+};
+TitleMenu title_menu;
+
+void title_menu_before_rows(BITMAP *page, int, int ticks, int px, int py)
+{
+    draw_title_at_rest(page);
+    if (latch_press(title_menu.f4_latch, key[KEY_F4])) {
+        frame.vsync_mode = (frame.vsync_mode + 1) % 3;
+        cue(FX_CHING1, 1000);
+    }
+    title_menu.idle += ticks;
+    if (px != title_menu.seen_x[0] || py != title_menu.seen_y[0])
+        title_menu.idle = 0;
+    title_menu.seen_x[0] = title_menu.seen_x[1];
+    title_menu.seen_y[0] = title_menu.seen_y[1];
+    title_menu.seen_x[1] = px;
+    title_menu.seen_y[1] = py;
+}
+
+void title_menu_after_rows(BITMAP *page, int)
+{
+    draw_credits(page, 6);
+}
+
+int title_menu_leave(int selected)
+{
+    if (key[KEY_ESC])
+        return MENU_EXIT;
+    if (choose_down() && selected >= 0) {
+        cue(FX_CLICK1, 1000);
+        return selected + 1;
+    }
+    if (title_menu.idle > 3600)
+        return MENU_IDLE;
+    return -1;
+}
+
+}  // namespace
+
+int main_menu()
+{
+    title_menu = TitleMenu{};
+    title_menu.seen_x[0] = title_menu.seen_x[1] = mouse_x;
+    title_menu.seen_y[0] = title_menu.seen_y[1] = mouse_y;
+    const MenuScreen screen{menu_rows, 4, 200, title_menu_before_rows, title_menu_after_rows,
+                            title_menu_leave};
+    const int result = run_menu_screen(screen);
     if (result != MENU_IDLE)
-        music_stop();
+        mole_music_stop();
     return result;
 }

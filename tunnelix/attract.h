@@ -86,6 +86,43 @@ void menu_pointer_draw(BITMAP *page, MenuPointer &p, int index, int x, int y);
 // Returns the draw page; `index` gets its number.
 BITMAP *menu_frame_begin(MenuPointer &p, int n, int *index);
 
+// One row of a menu screen: its band, the lines a click selects it on, its
+// label and where Up and Down put the pointer for it.
+struct MenuRow {
+    int top;              // first line of the band (33 lines high)
+    int hit_top, hit_bottom;
+    const char *label;
+    int label_x, label_y;
+    int pointer_y;
+};
+enum { MENU_HIT_LEFT = 221, MENU_HIT_RIGHT = 419, MENU_POINTER_X = 400 };
+
+// The row under (x, y), or -1.
+int menu_row_at(const MenuRow *rows, int count, int x, int y);
+// The row Up or Down moves to; the rows wrap around.
+int menu_row_after(int row, int count, bool down);
+// Every band, then every label; row `selected` (-1: none) green and pulsing.
+void draw_menu_rows(BITMAP *page, const MenuRow *rows, int count, int selected, int pulse);
+
+// A menu screen: its rows and what it adds to the shared loop.
+struct MenuScreen {
+    const MenuRow *rows;
+    int count;
+    int none_pointer_y;  // where Up or Down puts the pointer with no row selected
+    // Once a frame, after the pointer (px, py) was sampled and Up and Down
+    // handled, before the rows are drawn.
+    void (*before_rows)(BITMAP *page, int selected, int ticks, int px, int py);
+    // Once a frame, after the rows.
+    void (*after_rows)(BITMAP *page, int selected);
+    // Every pass: a result ends the loop, -1 stays.
+    int (*leave)(int selected);
+};
+
+// The loop every menu screen shares: star field, rows under the pointer
+// with the hover click, Up and Down, the pulsing label and the pointer;
+// returns what `leave` returned.
+int run_menu_screen(const MenuScreen &screen);
+
 // A band of a menu row (33 lines from `top`), green when selected.
 void draw_menu_band(BITMAP *page, int top, bool selected);
 // A label with its shadow; the selected one pulses.

@@ -11,5 +11,5 @@ void cue(int effect, int speed)
 void cue_at(int effect, int volume, int speed)
 {
     if (volume > 0)
-        play_effect(effect, volume, speed);
+        mole_play_effect(effect, volume, speed);
 }

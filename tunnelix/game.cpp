@@ -352,7 +352,7 @@ void run_game()
         failure_box("create_bitmap error");
         return;
     }
-    music_start(1, prefs.music_volume);
+    mole_music_start(1, prefs.music_volume);
 
     bool set_up = true;
     while (rules.game_end == GAME_PLAYING) {
@@ -371,7 +371,7 @@ void run_game()
     }
     free_tunnel_masks();
     destroy_game_pictures();
-    music_stop();
+    mole_music_stop();
     if (set_up && rules.game_end == GAME_LOST)
         hiscore_screen(true);
 }

@@ -6,6 +6,29 @@
 
 GroundArt ground_art;
 
+bool ground_cell_under(int x, int y, int *col, int *row)
+{
+    const int right = GROUND_X + GROUND_COLS * CELL_SIZE, bottom = GROUND_Y + GROUND_ROWS * CELL_SIZE;
+    if (x < GROUND_X || x >= right || y < GROUND_Y || y >= bottom)
+        return false;
+    *col = (x - GROUND_X) / CELL_SIZE;
+    *row = (y - GROUND_Y) / CELL_SIZE;
+    return true;
+}
+
+uint8_t ground_cell_at(int x, int y)
+{
+    int col, row;
+    return ground_cell_under(x, y, &col, &row) ? rules.ground[cell_index(col, row)] : 0;
+}
+
+void lay_piece(int x, int y)
+{
+    int col, row;
+    if (ground_cell_under(x, y, &col, &row))
+        lay_piece_at(col, row);
+}
+
 void ground_art_reset()
 {
     ground_art = GroundArt{};

@@ -6,6 +6,8 @@
 
 #include <allegro.h>
 
+#include <cstdint>
+
 struct GroundArt {
     BITMAP *tunnel_masks[8];    // 128 inside the tunnel, 0 outside; per piece
     BITMAP *mole_cell_picture;  // the mole's cell as dug so far
@@ -24,6 +26,14 @@ void free_tunnel_masks();
 
 // The soil picture of a cell's soil kind, or null for none.
 BITMAP *soil_picture(int soil);
+
+// Screen points and ground cells: the screen's view of the rules' cells.
+// The cell under (x, y); false off the ground.
+bool ground_cell_under(int x, int y, int *col, int *row);
+// The cell byte under a screen point, 0 off the ground.
+uint8_t ground_cell_at(int x, int y);
+// Lays the queue's next piece in the cell under (x, y).
+void lay_piece(int x, int y);
 
 void draw_ground_cell(BITMAP *page, int col, int row);
 void draw_ground(BITMAP *page);

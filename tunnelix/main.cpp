@@ -37,7 +37,7 @@ int main(int argc, char **argv)
     LOCK_VARIABLE(res);
     set_display_switch_callback(SWITCH_IN, mole_switch_handler);
 
-    sound_init();
+    mole_sound_init();
     clock_start(TICKS_60HZ);
     set_mouse_speed(prefs.mouse_speed, prefs.mouse_speed);
 
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
     allegro_exit();
     save_molepref();
     save_molehisc();
-    sound_shutdown();
+    mole_sound_shutdown();
     return 0;
 }
 END_OF_MAIN()

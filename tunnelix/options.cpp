@@ -14,29 +14,30 @@
 #include "tunnelix/sound.h"
 #include "shell/timing.h"
 
-static const int row_top[ROW_COUNT] = {124, 164, 204, 244, 284, 344};
+// The rows in ROW_* order; Exit's band is taller and its label centred.
+static const MenuRow option_rows[ROW_COUNT] = {
+    {124, 125, 155, "Mouse Speed", 230, 130, 130},
+    {164, 165, 195, "Brightness", 230, 170, 170},
+    {204, 205, 235, "Effects Vol", 230, 210, 210},
+    {244, 245, 275, "Music Vol", 230, 250, 250},
+    {284, 285, 315, "Difficulty", 230, 290, 290},
+    {344, 345, 385, "Exit", 308, 350, 350},
+};
+enum { NO_ROW_POINTER_Y = 180 };
 
 int options_row_at(int x, int y)
 {
-    if (x < 221 || x > 419)
-        return ROW_NONE;
-    static const int lo[ROW_COUNT] = {125, 165, 205, 245, 285, 345};
-    static const int hi[ROW_COUNT] = {155, 195, 235, 275, 315, 385};
-    for (int r = 0; r < ROW_COUNT; r++)
-        if (y >= lo[r] && y <= hi[r])
-            return r;
-    return ROW_NONE;
+    return menu_row_at(option_rows, ROW_COUNT, x, y);
 }
 
 int options_row_after(int row, bool down)
 {
-    return down ? (row + 1) % ROW_COUNT : (row + ROW_COUNT - 1) % ROW_COUNT;
+    return menu_row_after(row, ROW_COUNT, down);
 }
 
 int options_row_pointer_y(int row)
 {
-    static const int y[ROW_COUNT] = {130, 170, 210, 250, 290, 350};
-    return row >= 0 && row < ROW_COUNT ? y[row] : 180;
+    return row >= 0 && row < ROW_COUNT ? option_rows[row].pointer_y : NO_ROW_POINTER_Y;
 }
 
 bool options_change(int row, bool raise)
@@ -72,7 +73,7 @@ static void apply_change(int row)
     else if (row == ROW_BRIGHTNESS)
         apply_palette(frame.game_palette);
     else if (row == ROW_MUSIC)
-        music_unmute(prefs.music_volume);
+        mole_music_unmute(prefs.music_volume);
     cue(FX_CLICK2, 1000);
 }
 
@@ -82,17 +83,28 @@ static void value_blocks(BITMAP *page, int count, int x, int y)
         rectfill(page, x + 10 * i, y, x + 7 + 10 * i, y + 20, 192);
 }
 
-static void draw_options(BITMAP *page, int selected, int pulse)
-{
-    static const char *const labels[ROW_COUNT] = {"Mouse Speed", "Brightness", "Effects Vol",
-                                                  "Music Vol",   "Difficulty", "Exit"};
-    static const int label_x[ROW_COUNT] = {230, 230, 230, 230, 230, 308};
-    static const int label_y[ROW_COUNT] = {130, 170, 210, 250, 290, 350};
-    for (int r = 0; r < ROW_COUNT; r++)
-        draw_menu_band(page, row_top[r], selected == r);
-    for (int r = 0; r < ROW_COUNT; r++)
-        draw_menu_label(page, labels[r], label_x[r], label_y[r], selected == r, pulse);
+namespace {
 
+Latch click_latch, left_latch, right_latch;
+
+// A click or Right raises the selected row's value, Left lowers it.
+void options_before_rows(BITMAP *, int selected, int, int, int)
+{
+    const bool click = latch_press(click_latch, mouse_b & MOUSE_LEFT);
+    const bool left = latch_press(left_latch, key[KEY_LEFT]);
+    const bool right = latch_press(right_latch, key[KEY_RIGHT]);
+    int change = 0;
+    if (click || right)
+        change = 1;
+    else if (left)
+        change = -1;
+    if (change && options_change(selected, change > 0))
+        apply_change(selected);
+}
+
+// The presentation mode and each row's value beside the rows.
+void options_after_rows(BITMAP *page, int)
+{
     const char *mode = pages.fliptype == FLIP_MEMORY ? "double buffer (safe)"
                                                      : "pageflip mode (default)";
     textout_ex(page, item_font(), mode, 228, 388, 82, -1);
@@ -107,73 +119,30 @@ static void draw_options(BITMAP *page, int selected, int pulse)
     textout_ex(page, item_font(), d, 332, 288, 192, -1);
 }
 
+int options_leave(int selected)
+{
+    if (key[KEY_ESC])
+        return 0;
+    if (choose_down() && selected == ROW_EXIT) {
+        cue(FX_CLICK1, 1000);
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace
+
 void options_screen()
 {
-    music_start(1, prefs.music_volume);
+    mole_music_start(1, prefs.music_volume);
     const RGB *base = item_palette(ITEM_MENU_PALETTE);
     if (base)
         make_menu_palette(base, frame.game_palette);
     apply_palette(frame.game_palette);
 
-    timing.tick_count = 0;
-    MenuPointer pointer{};
-    int selected = ROW_NONE, pulse = 0;
-    Latch click_latch, up_latch, down_latch, left_latch, right_latch;
-    wait_mouse_release(MOUSE_LEFT);
-
-    for (;;) {
-        const int n = timing.tick_count.exchange(0);
-        if (n > 0) {
-            int index;
-            BITMAP *page = menu_frame_begin(pointer, n, &index);
-            const int px = mouse_x, py = mouse_y;
-
-            const int now = options_row_at(px, py);
-            if (now != ROW_NONE && now != selected && prefs.effects_volume != 0)
-                cue(FX_CLICK2, 1000);
-            selected = now;
-
-            const bool up = latch_press(up_latch, key[KEY_UP]);
-            const bool down = latch_press(down_latch, key[KEY_DOWN]);
-            if (up || down) {
-                if (selected == ROW_NONE) {
-                    position_mouse(400, 180);
-                } else {
-                    const int to = options_row_after(selected, down);
-                    position_mouse(400, options_row_pointer_y(to));
-                    cue(FX_CLICK2, 1000);
-                }
-            }
-
-            const bool click = latch_press(click_latch, mouse_b & MOUSE_LEFT);
-            const bool left = latch_press(left_latch, key[KEY_LEFT]);
-            const bool right = latch_press(right_latch, key[KEY_RIGHT]);
-            int change = 0;
-            if (click || right)
-                change = 1;
-            else if (left)
-                change = -1;
-            if (change && options_change(selected, change > 0))
-                apply_change(selected);
-
-            acquire_bitmap(page);
-            draw_options(page, selected, pulse);
-            pulse = pulse_next(pulse);
-            menu_pointer_draw(page, pointer, index, px, py);
-            release_bitmap(page);
-            if (res.display_switched) {
-                clear_pages();
-                res.display_switched = 0;
-            }
-        }
-        if (key[KEY_ESC])
-            break;
-        if (choose_down() && selected == ROW_EXIT) {
-            cue(FX_CLICK1, 1000);
-            break;
-        }
-        if (n == 0)
-            idle_rest();
-    }
-    music_stop();
+    click_latch = left_latch = right_latch = Latch{};
+    const MenuScreen screen{option_rows,          ROW_COUNT,        NO_ROW_POINTER_Y,
+                            options_before_rows, options_after_rows, options_leave};
+    run_menu_screen(screen);
+    mole_music_stop();
 }

@@ -50,13 +50,6 @@ int piece_exit(int piece, int moving)
     }
 }
 
-uint8_t ground_cell_at(int x, int y)
-{
-    if ((unsigned)(x - GROUND_X) > 575u || y < GROUND_Y || y > 467)
-        return 0;
-    return rules.ground[cell_index((x - GROUND_X) / CELL_SIZE, (y - GROUND_Y) / CELL_SIZE)];
-}
-
 // The counters count placements: every type's counter runs down in turn and
 // the first to run out forces its type in, so no type stays away for long.
 static int next_queue_piece()
@@ -70,11 +63,10 @@ static int next_queue_piece()
     return random_piece();
 }
 
-void lay_piece(int x, int y)
+void lay_piece_at(int col, int row)
 {
-    if ((unsigned)(x - GROUND_X) > 575u || y < GROUND_Y || y > 467)
+    if (!on_ground(col, row))
         return;
-    int col = (x - GROUND_X) / CELL_SIZE, row = (y - GROUND_Y) / CELL_SIZE;
     uint8_t &cell = rules.ground[cell_index(col, row)];
     if (cell_dug(cell)) {
         rules_event(FX_CHING1, 1000);

@@ -106,10 +106,9 @@ inline bool on_ground(int col, int row)
     return col >= 0 && col < GROUND_COLS && row >= 0 && row < GROUND_ROWS;
 }
 
-// The cell byte under a screen point, 0 off the ground.
-uint8_t ground_cell_at(int x, int y);
-
-void lay_piece(int x, int y);
+// Lays the next piece of the queue in cell (col, row), or replaces the
+// piece there; a dug cell refuses it. Cells off the ground are ignored.
+void lay_piece_at(int col, int row);
 void alter_tick();
 void mole_tick();
 void mole_halt();

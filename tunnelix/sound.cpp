@@ -1,6 +1,6 @@
 #include "tunnelix/sound.h"
 
-Sound sound;
+MoleSound mole_sound;
 
 static const char *const effect_files[] = {
     "SOUNDFX/APPLAUSE.WAV", "SOUNDFX/CHING1.WAV", "SOUNDFX/CLICK1.WAV", "SOUNDFX/CLICK2.WAV",
@@ -8,9 +8,9 @@ static const char *const effect_files[] = {
 
 static const char *const music_files[] = {"K_PBOX.XM", "LURID.XM"};
 
-void sound_reset()
+void mole_sound_reset()
 {
-    sound = Sound{};
+    mole_sound = MoleSound{};
 }
 
 int effect_rate(int speed)
@@ -23,53 +23,53 @@ int effect_rate(int speed)
     }
 }
 
-void sound_init()
+void mole_sound_init()
 {
-    sound.last_effect = 0;
+    mole_sound.last_effect = 0;
     layer_start(20);
-    for (SAMPLE *&s : sound.samples)
+    for (SAMPLE *&s : mole_sound.samples)
         s = nullptr;
     for (int i = 0; i < 4; i++)
-        sound.samples[i] = audio_load_wave_sample(effect_files[i]);
+        mole_sound.samples[i] = audio_load_wave_sample(effect_files[i]);
 }
 
-void sound_shutdown()
+void mole_sound_shutdown()
 {
-    layer_stop(sound.last_effect, sound.samples, SOUND_SLOTS);
+    layer_stop(mole_sound.last_effect, mole_sound.samples, MOLE_SOUND_SLOTS);
 }
 
-int music_start(int context, int volume)
+int mole_music_start(int context, int volume)
 {
-    if (sound.music.module) {
-        music_set_volume(sound.music, library_volume(volume));
+    if (mole_sound.music.module) {
+        music_set_volume(mole_sound.music, library_volume(volume));
         return 0;
     }
     if (context != 0 && context != 1)
         return -1;
-    music_play(sound.music, music_files[context], library_volume(volume));
+    music_play(mole_sound.music, music_files[context], library_volume(volume));
     return 0;
 }
 
-void music_stop()
+void mole_music_stop()
 {
-    music_end(sound.music);
+    music_end(mole_sound.music);
 }
 
-void music_mute()
+void mole_music_mute()
 {
-    music_set_volume(sound.music, 0);
+    music_set_volume(mole_sound.music, 0);
 }
 
-void music_unmute(int volume)
+void mole_music_unmute(int volume)
 {
-    music_set_volume(sound.music, library_volume(volume));
+    music_set_volume(mole_sound.music, library_volume(volume));
 }
 
-void play_effect(int effect, int volume, int speed)
+void mole_play_effect(int effect, int volume, int speed)
 {
-    if (volume == 0 || !sound.music.module)
+    if (volume == 0 || !mole_sound.music.module)
         return;
     int slot = effect >= 1 && effect <= 3 ? effect : 0;
-    sound.last_effect =
-        audio_play_sample(sound.samples[slot], effect_rate(speed), library_volume(volume), 0);
+    mole_sound.last_effect =
+        audio_play_sample(mole_sound.samples[slot], effect_rate(speed), library_volume(volume), 0);
 }

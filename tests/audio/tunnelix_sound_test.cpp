@@ -16,7 +16,7 @@ struct TunnelixSound : ::testing::Test {
     void SetUp() override
     {
         start_allegro();
-        sound_reset();
+        mole_sound_reset();
         for (int i = 0; i < 4; i++)
             write_wav(std::string("SOUNDFX/") + effect_names[i] + ".WAV", 2000 + i);
         write_module("K_PBOX.XM", "title");
@@ -24,8 +24,8 @@ struct TunnelixSound : ::testing::Test {
     }
     void TearDown() override
     {
-        music_stop();
-        sound_shutdown();
+        mole_music_stop();
+        mole_sound_shutdown();
         audio_reset();
     }
 };
@@ -40,38 +40,38 @@ TEST(TunnelixRates, SpeedTable)
 
 TEST_F(TunnelixSound, ContextsChooseTheirModule)
 {
-    sound_init();
+    mole_sound_init();
     EXPECT_EQ(audio.channels, 20);
-    EXPECT_EQ(music_start(2, 255), -1);
-    EXPECT_EQ(sound.music.module, nullptr);
+    EXPECT_EQ(mole_music_start(2, 255), -1);
+    EXPECT_EQ(mole_sound.music.module, nullptr);
 
-    EXPECT_EQ(music_start(0, 255), 0);
-    EXPECT_STREQ(audio_module_file(sound.music.module), "K_PBOX.XM");
+    EXPECT_EQ(mole_music_start(0, 255), 0);
+    EXPECT_STREQ(audio_module_file(mole_sound.music.module), "K_PBOX.XM");
     EXPECT_EQ(audio.music_volume, 64);
 
     // The title music keeps running; only its volume changes.
-    EXPECT_EQ(music_start(1, 0), 0);
-    EXPECT_STREQ(audio_module_file(sound.music.module), "K_PBOX.XM");
+    EXPECT_EQ(mole_music_start(1, 0), 0);
+    EXPECT_STREQ(audio_module_file(mole_sound.music.module), "K_PBOX.XM");
     EXPECT_EQ(audio.music_volume, 1);
 
-    music_unmute(100);
+    mole_music_unmute(100);
     EXPECT_EQ(audio.music_volume, 26);
-    music_mute();
+    mole_music_mute();
     EXPECT_EQ(audio.music_volume, 0);
 
-    music_stop();
-    EXPECT_EQ(music_start(1, 128), 0);
-    EXPECT_STREQ(audio_module_file(sound.music.module), "LURID.XM");
+    mole_music_stop();
+    EXPECT_EQ(mole_music_start(1, 128), 0);
+    EXPECT_STREQ(audio_module_file(mole_sound.music.module), "LURID.XM");
     EXPECT_EQ(audio.music_volume, 33);
 }
 
 TEST_F(TunnelixSound, EffectsNeedVolumeAndMusic)
 {
-    sound_init();
-    play_effect(CHING1, 255, 1000);
+    mole_sound_init();
+    mole_play_effect(CHING1, 255, 1000);
     EXPECT_EQ(audio.effects_started, 0);  // no music loaded yet
 
-    music_start(0, 128);
+    mole_music_start(0, 128);
     struct Case {
         int effect, volume, speed;
         int slot;  // -1: nothing plays
@@ -83,7 +83,7 @@ TEST_F(TunnelixSound, EffectsNeedVolumeAndMusic)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.effect);
         int before = audio.effects_started;
-        play_effect(c.effect, c.volume, c.speed);
+        mole_play_effect(c.effect, c.volume, c.speed);
         if (c.slot < 0) {
             EXPECT_EQ(audio.effects_started, before);
             continue;
@@ -92,7 +92,7 @@ TEST_F(TunnelixSound, EffectsNeedVolumeAndMusic)
         EXPECT_EQ(audio.last_effect.sample->len, 2000UL + c.slot);
         EXPECT_EQ(audio.last_effect.rate, effect_rate(c.speed));
         EXPECT_EQ(audio.last_effect.volume, c.volume / 4 + 1);
-        EXPECT_NE(sound.last_effect, 0);
+        EXPECT_NE(mole_sound.last_effect, 0);
     }
 }
 
@@ -100,16 +100,16 @@ TEST_F(TunnelixSound, MissingFilesLeaveThatSoundSilent)
 {
     std::remove("LURID.XM");
     std::remove("SOUNDFX/CLICK1.WAV");
-    sound_init();
-    EXPECT_EQ(sound.samples[2], nullptr);
-    EXPECT_EQ(music_start(1, 255), 0);
-    EXPECT_EQ(sound.music.module, nullptr);
-    play_effect(CLICK1, 255, 1000);
+    mole_sound_init();
+    EXPECT_EQ(mole_sound.samples[2], nullptr);
+    EXPECT_EQ(mole_music_start(1, 255), 0);
+    EXPECT_EQ(mole_sound.music.module, nullptr);
+    mole_play_effect(CLICK1, 255, 1000);
     EXPECT_EQ(audio.effects_started, 0);
 
-    music_start(0, 255);
-    play_effect(CLICK1, 255, 1000);  // its sample failed to load
+    mole_music_start(0, 255);
+    mole_play_effect(CLICK1, 255, 1000);  // its sample failed to load
     EXPECT_EQ(audio.effects_started, 0);
-    play_effect(CHING1, 255, 1000);
+    mole_play_effect(CHING1, 255, 1000);
     EXPECT_EQ(audio.effects_started, 1);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "levels.h"
+#include "ground.h"
 #include "rules.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ground.h"
 #include "rules.h"
 
 namespace {
