@@ -428,6 +428,26 @@ static bool picture_size(const DATAFILE &d, int &w, int &h, int &depth)
     return false;
 }
 
+// Measured between pixel centres in half pixels, so no rounding is involved.
+static bool inside_turn_radius(const DATAFILE &d, int radius)
+{
+    if (d.type != DAT_BITMAP)
+        return false;
+    BITMAP *b = (BITMAP *)d.dat;
+    if (bitmap_color_depth(b) != 8)
+        return false;
+    const long limit = 4L * radius * radius;
+    for (int y = 0; y < b->h; y++)
+        for (int x = 0; x < b->w; x++) {
+            if (!_getpixel(b, x, y))
+                continue;
+            const long dx = 2 * x + 1 - b->w, dy = 2 * y + 1 - b->h;
+            if (dx * dx + dy * dy > limit)
+                return false;
+        }
+    return true;
+}
+
 int datafile_items_check(const DATAFILE *data, const DatafileItem *items, int count)
 {
     if (!data)
@@ -446,6 +466,8 @@ int datafile_items_check(const DATAFILE *data, const DatafileItem *items, int co
         if ((want.w && w != want.w) || (want.h && h != want.h) ||
             (want.depth && depth != want.depth) || (want.max_w && w > want.max_w) ||
             (want.max_h && h > want.max_h))
+            return -1;
+        if (want.turn_radius && !inside_turn_radius(d, want.turn_radius))
             return -1;
     }
     return 0;

@@ -32,6 +32,10 @@ struct DatafileItem {
     int depth;        // colour depth of a picture
     int max_w = 0;    // largest size of a picture drawn into a fixed area
     int max_h = 0;
+    // A picture turned about its centre inside a fixed area: every drawn
+    // (non-zero) pixel of the 8-bit bitmap lies within this many pixels of
+    // the centre, so it stays in place at every angle.
+    int turn_radius = 0;
 };
 
 // 0 when `data` holds at least `count` objects and object i matches items[i]

@@ -73,8 +73,10 @@ int hiscore_parse(const char *data, long size)
             }
             pos = level;
         } else if (text_starts_with(line, "checksum")) {
-            if (value_after(line, 9) == hiscore_check_value(buf, (int)pos, hiscore.config.divisor))
-                valid = true;
+            // Written tables end here; what follows is not guarded by the value.
+            valid = value_after(line, 9) ==
+                    hiscore_check_value(buf, (int)pos, hiscore.config.divisor);
+            break;
         }
         pos = text_next_line(text, pos);
     }
@@ -98,7 +100,9 @@ std::string hiscore_text()
         const HiscoreEntry &e = hiscore.entry[i];
         std::snprintf(line, sizeof line, "entry=%d\r\n", i);
         text += line;
-        text += e.name;
+        // An empty line would be read back as a missing name and shift every
+        // later field.
+        text += e.name[0] ? e.name : HISCORE_NO_NAME;
         std::snprintf(line, sizeof line, "\r\n%d\r\n%d\r\n", e.score, e.level);
         text += line;
     }
@@ -140,12 +144,12 @@ void hiscore_insert(int rank, int score, int level)
     e.level = level;
 }
 
-int hiscore_name_key(HiscoreEntry &entry, int scancode, int ascii)
+int hiscore_name_key(HiscoreEntry &entry, int scancode, int ascii, FONT *font, int room)
 {
     size_t n = std::strlen(entry.name);
     if (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) {
         if (n == 0)
-            std::snprintf(entry.name, sizeof entry.name, "Mr Enterkey");
+            std::snprintf(entry.name, sizeof entry.name, "%s", HISCORE_NO_NAME);
         return NAME_ENTERED;
     }
     if (scancode == KEY_BACKSPACE) {
@@ -157,6 +161,10 @@ int hiscore_name_key(HiscoreEntry &entry, int scancode, int ascii)
     if (ascii >= 32 && ascii <= 126 && n < HISCORE_NAME_TYPED) {
         entry.name[n] = (char)ascii;
         entry.name[n + 1] = 0;
+        if (font && text_length(font, entry.name) > room) {
+            entry.name[n] = 0;
+            return NAME_IGNORED;
+        }
         return NAME_CHANGED;
     }
     return NAME_IGNORED;

@@ -14,6 +14,9 @@ enum { HISCORE_ENTRIES = 10, HISCORE_NAME_SIZE = 32, HISCORE_NAME_TYPED = 28 };
 // HISCORE_LAST_LINE are not looked at.
 enum { HISCORE_FILE_SIZE = 4096, HISCORE_LAST_LINE = 3999 };
 
+// The name of a result entered without one.
+#define HISCORE_NO_NAME "Mr Enterkey"
+
 // What a file that fails its check makes hiscore_top report.
 enum { HISCORE_INVALID_TOP = 1000000 };
 
@@ -90,14 +93,25 @@ int hiscore_rank(int score);
 // Moves the entries from `rank` down one place and puts an unnamed result there.
 void hiscore_insert(int rank, int score, int level);
 
+// The name field of a row: names are drawn from HISCORE_NAME_X and never
+// past HISCORE_NAME_RIGHT (the Score column starts 20 pixels later).
+enum { HISCORE_NAME_X = 96, HISCORE_NAME_RIGHT = 419,
+       HISCORE_NAME_ROOM = HISCORE_NAME_RIGHT - HISCORE_NAME_X };
+
 enum { NAME_IGNORED, NAME_CHANGED, NAME_ENTERED };
 // One key of name entry: Enter ends it (an empty name becomes "Mr Enterkey"),
 // Backspace removes the last character, space and printable ASCII are added.
-int hiscore_name_key(HiscoreEntry &entry, int scancode, int ascii);
+// With a font, a character is refused when the name in that font would be
+// wider than `room` pixels.
+int hiscore_name_key(HiscoreEntry &entry, int scancode, int ascii, FONT *font = nullptr,
+                     int room = HISCORE_NAME_ROOM);
 
 // The score to beat: entry 0 of the table file, 1000 without a file,
 // HISCORE_INVALID_TOP when the file fails its check.
 int hiscore_top(const char *prefix);
+
+// A name at row top `y`, cut at the right end of its field.
+void hiscore_draw_name(BITMAP *page, const char *name, int y, int colour, int background);
 
 void hiscore_show();
 void hiscore_enter_name(int rank);

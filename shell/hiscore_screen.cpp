@@ -1,8 +1,10 @@
 // The table screen, name entry and the submission of a result.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "shell/hiscore.h"
+#include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/system.h"
 #include "shell/timing.h"
@@ -24,6 +26,8 @@ void row_text(HiscoreItem item, int row, const char *text, int x)
     textout_ex(pages.draw_page, f, text, x, y, -1, -1);
     drawn(item, row, x, y, text_length(f, text), ROW_H);
 }
+
+
 
 // Presents the draw page and copies it onto the next one, so both pages
 // hold the same picture.
@@ -47,12 +51,20 @@ void message_line(const char *text)
 void draw_name(int rank)
 {
     int y = ROW_Y + ROW_STEP * rank;
-    rectfill(pages.draw_page, 93, y - 3, 419, y + 20, 0);
-    textout_ex(pages.draw_page, hiscore.config.font, hiscore.entry[rank].name, 96, y,
-               makecol(255, 255, 255), 0);
+    rectfill(pages.draw_page, 93, y - 3, HISCORE_NAME_RIGHT, y + 20, 0);
+    hiscore_draw_name(pages.draw_page, hiscore.entry[rank].name, y, makecol(255, 255, 255), 0);
 }
 
 }  // namespace
+
+void hiscore_draw_name(BITMAP *page, const char *name, int y, int colour, int background)
+{
+    int cl, ct, cr, cb;
+    get_clip_rect(page, &cl, &ct, &cr, &cb);
+    set_clip_rect(page, cl, ct, std::min(cr, (int)HISCORE_NAME_RIGHT), cb);
+    textout_ex(page, hiscore.config.font, name, HISCORE_NAME_X, y, colour, background);
+    set_clip_rect(page, cl, ct, cr, cb);
+}
 
 void hiscore_show()
 {
@@ -81,7 +93,10 @@ void hiscore_show()
         const HiscoreEntry &e = hiscore.entry[i];
         std::snprintf(text, sizeof text, "%d", i + 1);
         row_text(HISCORE_RANK, i, text, 42);
-        row_text(HISCORE_NAME, i, e.name, 96);
+        const int y = ROW_Y + ROW_STEP * i;
+        hiscore_draw_name(p, e.name, y, -1, -1);
+        drawn(HISCORE_NAME, i, HISCORE_NAME_X, y,
+              std::min(text_length(c.font, e.name), HISCORE_NAME_ROOM + 1), ROW_H);
         std::snprintf(text, sizeof text, "%d", e.score);
         row_text(HISCORE_SCORE, i, text, 440);
         if (e.level == -1 && c.level_end)
@@ -107,7 +122,7 @@ void hiscore_enter_name(int rank)
         while (!keypressed())
             idle_rest();
         int k = readkey();
-        int result = hiscore_name_key(e, k >> 8, k & 0xff);
+        int result = hiscore_name_key(e, k >> 8, k & 0xff, hiscore.config.font);
         if (result == NAME_ENTERED) {
             draw_present_draw([&] {
                 rect(pages.draw_page, 92, y - 4, 420, y + 22, 0);
@@ -117,11 +132,10 @@ void hiscore_enter_name(int rank)
         }
         if (result == NAME_CHANGED)
             draw_present_draw([&] { draw_name(rank); });
-        while (key[KEY_ENTER] || key[KEY_SPACE])
+        while (enter_down() || key[KEY_SPACE])
             idle_rest();
     }
-    while (key[KEY_ENTER])
-        idle_rest();
+    wait_enter_release();
 }
 
 void hiscore_submit(const char *prefix, int score, int level)
@@ -156,8 +170,7 @@ void hiscore_submit(const char *prefix, int score, int level)
         }
     }
 
-    while (!key[KEY_ESC] && !key[KEY_SPACE] && !key[KEY_ENTER] &&
-           !(mouse_b & 1))
+    while (!leave_down())
         idle_rest();
 
     if (rank < HISCORE_ENTRIES)

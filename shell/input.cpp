@@ -16,6 +16,16 @@ bool enter_down()
     return key[KEY_ENTER] || key[KEY_ENTER_PAD];
 }
 
+bool choose_down()
+{
+    return enter_down() || key[KEY_SPACE] || (mouse_b & MOUSE_LEFT);
+}
+
+bool leave_down()
+{
+    return key[KEY_ESC] || choose_down();
+}
+
 void wait_key_release(int scancode)
 {
     while (key[scancode])

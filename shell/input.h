@@ -19,6 +19,11 @@ enum { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 4, MOUSE_ANY = 7 };
 // Either Enter key (main or keypad) is down.
 bool enter_down();
 
+// A choice is made: either Enter, Space or the left button is down.
+bool choose_down();
+// A table screen is left: Esc or anything that makes a choice.
+bool leave_down();
+
 // Waits until the key (a KEY_* scancode) is up.
 void wait_key_release(int scancode);
 // Waits until both Enter keys are up.

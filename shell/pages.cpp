@@ -109,3 +109,11 @@ int draw_page_index()
 {
     return pages.draw_page == pages.first_page ? 0 : 1;
 }
+
+void rotate_sprite_anywhere(BITMAP *bmp, BITMAP *sprite, int x, int y, fixed angle)
+{
+    const fixed cx = x * 0x10000 + sprite->w * 0x10000 / 2;
+    const fixed cy = y * 0x10000 + sprite->h * 0x10000 / 2;
+    bmp->vtable->pivot_scaled_sprite_flip(bmp, sprite, cx, cy, sprite->w * 0x8000,
+                                          sprite->h * 0x8000, angle, 0x10000, FALSE);
+}

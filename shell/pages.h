@@ -70,3 +70,8 @@ template <class Draw> void draw_present_draw(Draw draw)
     show_page(SHOW_PRESENT);
     draw();
 }
+
+// rotate_sprite for any position: the library's own shifts a negative x or
+// y left, which is undefined; this passes the same fixed-point centre
+// without a shift, so pieces may start off the left or top edge.
+void rotate_sprite_anywhere(BITMAP *bmp, BITMAP *sprite, int x, int y, fixed angle);

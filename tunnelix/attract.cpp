@@ -178,7 +178,7 @@ static void draw_pieces(BITMAP *page)
         if (!pic)
             continue;
         if (p.spin != 0)
-            rotate_sprite(page, pic, (int)p.x, (int)p.y, itofix(p.spin));
+            rotate_sprite_anywhere(page, pic, (int)p.x, (int)p.y, itofix(p.spin));
         else
             draw_sprite(page, pic, (int)p.x, (int)p.y);
     }
@@ -471,7 +471,7 @@ int title_menu_leave(int selected)
 {
     if (key[KEY_ESC])
         return MENU_EXIT;
-    if ((key[KEY_ENTER] || key[KEY_SPACE] || (mouse_b & 1)) && selected >= 0) {
+    if (choose_down() && selected >= 0) {
         cue(FX_CLICK1, 1000);
         return selected + 1;
     }

@@ -1,3 +1,4 @@
+#include "shell/pages.h"
 #include "tunnelix/ground.h"
 
 #include "tunnelix/items.h"
@@ -372,5 +373,6 @@ void draw_mole(BITMAP *page)
     BITMAP *pic = mole_picture();
     if (!pic || !on_ground(rules.mole_col, rules.mole_row))
         return;
-    rotate_sprite(page, pic, ground_art.mole_x, ground_art.mole_y, itofix(rules.mole_heading));
+    rotate_sprite_anywhere(page, pic, ground_art.mole_x, ground_art.mole_y,
+                           itofix(rules.mole_heading));
 }

@@ -1,6 +1,10 @@
 #include "tunnelix/items.h"
 
 enum { PICTURE_DEPTH = 8 };
+// The mole is turned about its picture's centre, 20 pixels from the near
+// (left) edge of its 48x48 save area: a pixel further out would be left
+// behind on the ground when the mole moves on.
+enum { MOLE_TURN_RADIUS = 19 };
 
 // Sizes: the ground is tiled in 64-pixel squares; the mole is turned inside
 // a 48x48 save area; the pointers fit their save areas and the obstacle its cell.
@@ -24,9 +28,9 @@ const DatafileItem mole_items[ITEM_COUNT] = {
     {DAT_BITMAP, 0, 0, PICTURE_DEPTH, 0, 0},                     // 16 title
     {DAT_RLE_SPRITE, 0, 0, PICTURE_DEPTH, 16, 22},               // 17 menu pointer
     {DAT_BITMAP, 0, 0, PICTURE_DEPTH, 0, 0},                     // 18 title
-    {DAT_BITMAP, 28, 44, PICTURE_DEPTH, 0, 0},                   // 19 mole step
-    {DAT_BITMAP, 28, 44, PICTURE_DEPTH, 0, 0},                   // 20 mole stand
-    {DAT_BITMAP, 28, 44, PICTURE_DEPTH, 0, 0},                   // 21 mole stride
+    {DAT_BITMAP, 28, 44, PICTURE_DEPTH, 0, 0, MOLE_TURN_RADIUS},  // 19 mole step
+    {DAT_BITMAP, 28, 44, PICTURE_DEPTH, 0, 0, MOLE_TURN_RADIUS},  // 20 mole stand
+    {DAT_BITMAP, 28, 44, PICTURE_DEPTH, 0, 0, MOLE_TURN_RADIUS},  // 21 mole stride
     {DAT_BITMAP, 0, 0, PICTURE_DEPTH, 0, 0},                     // 22 title
     {DAT_BITMAP, 128, 48, PICTURE_DEPTH, 0, 0},                  // 23 queue panel
     {DAT_BITMAP, 128, 48, PICTURE_DEPTH, 0, 0},                  // 24 score panel

@@ -123,7 +123,7 @@ int options_leave(int selected)
 {
     if (key[KEY_ESC])
         return 0;
-    if ((key[KEY_ENTER] || key[KEY_SPACE] || (mouse_b & 1)) && selected == ROW_EXIT) {
+    if (choose_down() && selected == ROW_EXIT) {
         cue(FX_CLICK1, 1000);
         return 0;
     }

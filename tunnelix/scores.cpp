@@ -13,127 +13,14 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
-Scores scores;
-
-void scores_reset()
+void draw_score_name(BITMAP *page, FONT *font, const ScoreEntry &e, int y, int colour,
+                     int background)
 {
-    struct Builtin {
-        int score, level, difficulty;
-        const char *name;
-    };
-    static const Builtin builtin[SCORES_ROWS] = {
-        {619600, 12, 1, "Alltime best"},  {90000, 13, 2, "Super Mole"},
-        {80000, 12, 2, "Great Mole"},     {70000, 11, 2, "Notable Mole"},
-        {60000, 10, 1, "Competent Mole"}, {50000, 9, 1, "Average Mole"},
-        {40000, 8, 1, "Also-ran Mole"},   {30000, 7, 1, "Cabbage Mole"},
-        {20000, 6, 0, "No-hoper Mole"},   {10000, 5, 0, "Dead Mole"},
-    };
-    for (int i = 0; i < SCORES_ROWS; i++) {
-        ScoreEntry &e = scores.table[i];
-        e = ScoreEntry{};
-        e.score = builtin[i].score;
-        e.level = (int8_t)builtin[i].level;
-        e.difficulty = (uint8_t)builtin[i].difficulty;
-        std::strncpy(e.name, builtin[i].name, sizeof e.name - 1);
-    }
-}
-
-static void entry_from_bytes(ScoreEntry &e, const unsigned char *p)
-{
-    e.score = read_le32(p);
-    std::memcpy(e.reserved, p + 4, 4);
-    e.level = (int8_t)p[8];
-    e.difficulty = p[9];
-    std::memcpy(e.reserved2, p + 10, 2);
-    std::memcpy(e.name, p + 12, 20);
-}
-
-static void entry_to_bytes(const ScoreEntry &e, unsigned char *p)
-{
-    write_le32(p, e.score);
-    std::memcpy(p + 4, e.reserved, 4);
-    p[8] = (unsigned char)e.level;
-    p[9] = e.difficulty;
-    std::memcpy(p + 10, e.reserved2, 2);
-    std::memcpy(p + 12, e.name, 20);
-}
-
-void scores_from_bytes(const unsigned char *data, long size)
-{
-    scores_reset();
-    if (size < 4 || read_le32(data) != 1)
-        return;
-    for (int i = 0; i < SCORES_ROWS; i++) {
-        long at = 4 + (long)i * SCORES_ENTRY_SIZE;
-        if (at + SCORES_ENTRY_SIZE > size)
-            break;
-        entry_from_bytes(scores.table[i], data + at);
-    }
-}
-
-void scores_to_bytes(unsigned char out[SCORES_FILE_SIZE])
-{
-    write_le32(out, 1);
-    for (int i = 0; i < SCORES_ROWS; i++)
-        entry_to_bytes(scores.table[i], out + 4 + i * SCORES_ENTRY_SIZE);
-}
-
-void load_molehisc(const std::string &path)
-{
-    std::string data = read_small_file(path, SCORES_FILE_SIZE);
-    scores_from_bytes((const unsigned char *)data.data(), (long)data.size());
-}
-
-int save_molehisc(const std::string &path)
-{
-    unsigned char bytes[SCORES_FILE_SIZE];
-    scores_to_bytes(bytes);
-    return write_file_atomic(path, bytes, sizeof bytes);
-}
-
-std::string score_entry_name(const ScoreEntry &e)
-{
-    return std::string(e.name, strnlen(e.name, sizeof e.name - 1));
-}
-
-int score_insert(int score, int level, int difficulty)
-{
-    int pos = 0;
-    while (pos < SCORES_ROWS && scores.table[pos].score >= score)
-        pos++;
-    if (pos >= SCORES_ROWS)
-        return SCORES_ROWS;
-    std::memmove(&scores.table[pos + 1], &scores.table[pos],
-                 (SCORES_ROWS - 1 - pos) * sizeof(ScoreEntry));
-    ScoreEntry &e = scores.table[pos];
-    e = ScoreEntry{};
-    e.score = score;
-    e.level = (int8_t)level;
-    e.difficulty = (uint8_t)difficulty;
-    return pos;
-}
-
-NameChange name_entry_key(ScoreEntry &e, int &typed, int scancode, int ch)
-{
-    if (typed > SCORES_NAME_MAX - 1)
-        return NAME_SAME;
-    if (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) {
-        typed = SCORES_DONE;
-        return NAME_FINISHED;
-    }
-    if (scancode == KEY_BACKSPACE) {
-        if (typed == 0)
-            return NAME_SAME;
-        typed--;
-        e.name[typed] = 0;
-        return NAME_SHORTER;
-    }
-    if (ch > 31 && ch < 256) {
-        e.name[typed++] = (char)ch;
-        e.name[typed] = 0;
-        return NAME_LONGER;
-    }
-    return NAME_SAME;
+    int cl, ct, cr, cb;
+    get_clip_rect(page, &cl, &ct, &cr, &cb);
+    set_clip_rect(page, cl, ct, cr < SCORES_NAME_RIGHT ? cr : SCORES_NAME_RIGHT, cb);
+    textout_ex(page, font, score_entry_name(e).c_str(), SCORES_NAME_X, y, colour, background);
+    set_clip_rect(page, cl, ct, cr, cb);
 }
 
 // The table's colours: a ramp per column over the lower 224 entries.
@@ -168,7 +55,7 @@ static void draw_table(BITMAP *page, int pos, int score)
         const ScoreEntry &e = scores.table[i];
         int y = 100 + 26 * i;
         textprintf_ex(page, f, 100, y, 63 - 2 * i, -1, "%d", i + 1);
-        textout_ex(page, f, score_entry_name(e).c_str(), 140, y, 159 - 2 * i, -1);
+        draw_score_name(page, f, e, y, 159 - 2 * i, -1);
         textprintf_ex(page, f, 380, y, 31 - 2 * i, -1, "%d", (int)e.score);
         textprintf_ex(page, f, 460, y, 95 - 2 * i, -1, "%d", (int)e.level);
         textout_ex(page, f, difficulty_text(e.difficulty), 490, y, 223 - 2 * i, -1);
@@ -201,7 +88,7 @@ static void row_on_both_pages(void (*draw)(BITMAP *, int, const ScoreEntry &), i
 
 static void draw_name(BITMAP *page, int pos, const ScoreEntry &e)
 {
-    textout_ex(page, item_font(), score_entry_name(e).c_str(), 140, 100 + 26 * pos, 255, 0);
+    draw_score_name(page, item_font(), e, 100 + 26 * pos, 255, 0);
 }
 
 static void clear_name(BITMAP *page, int pos, const ScoreEntry &e)
@@ -213,11 +100,6 @@ static void clear_name(BITMAP *page, int pos, const ScoreEntry &e)
 static void erase_frame(BITMAP *page, int pos, const ScoreEntry &)
 {
     rect(page, 136, 98 + 26 * pos, 370, 124 + 26 * pos, 0);
-}
-
-static bool leave_pressed()
-{
-    return key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER] || (mouse_b & 1);
 }
 
 void hiscore_screen(bool game_over)
@@ -248,21 +130,21 @@ void hiscore_screen(bool game_over)
                 while (!keypressed())
                     idle_rest();
                 int k = readkey();
-                switch (name_entry_key(scores.table[pos], typed, k >> 8, k & 0xFF)) {
+                switch (name_entry_key(scores.table[pos], typed, k >> 8, k & 0xFF, item_font())) {
                 case NAME_FINISHED: row_on_both_pages(erase_frame, pos); break;
                 case NAME_SHORTER: row_on_both_pages(clear_name, pos); break;
                 case NAME_LONGER: row_on_both_pages(draw_name, pos); break;
                 case NAME_SAME: break;
                 }
                 present_due = true;
-                wait_release({KEY_ENTER, KEY_SPACE});
+                wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE});
             }
         }
         if (res.display_switched) {
             draw_hiscores(pos, score);
             res.display_switched = 0;
         }
-        if (leave_pressed())
+        if (leave_down())
             break;
         idle_rest();
     }

@@ -45,7 +45,17 @@ int score_insert(int score, int level, int difficulty);
 // `typed` is its length, SCORES_DONE once finished.
 enum { SCORES_DONE = 20 };
 enum NameChange { NAME_SAME, NAME_LONGER, NAME_SHORTER, NAME_FINISHED };
-NameChange name_entry_key(ScoreEntry &e, int &typed, int scancode, int ch);
+// The name column: names start at SCORES_NAME_X and stay left of
+// SCORES_NAME_RIGHT (inside the entry frame, before the Score column).
+enum { SCORES_NAME_X = 140, SCORES_NAME_RIGHT = 369,
+       SCORES_NAME_ROOM = SCORES_NAME_RIGHT - SCORES_NAME_X };
+// With a font, a character that would make the name wider than `room`
+// pixels is refused.
+NameChange name_entry_key(ScoreEntry &e, int &typed, int scancode, int ch,
+                          struct FONT *font = nullptr, int room = SCORES_NAME_ROOM);
+// A table name at row top `y` in `font`, cut at the name column's right end.
+void draw_score_name(struct BITMAP *page, struct FONT *font, const ScoreEntry &e, int y,
+                     int colour, int background);
 
 // The screen: after a lost game (`game_over`) it enters the game's score
 // and takes a name; from the menu it only shows the table.

@@ -95,3 +95,40 @@ TEST_F(PagesTest, MemoryBuffersAlternateAndPresentTheDrawnOne)
     destroy_bitmap(screen);
     screen = nullptr;
 }
+
+// Off the left and top edges the helper draws what rotate_sprite draws at
+// the same place on a larger page, for every quarter and a slanted angle.
+TEST_F(PagesTest, RotatedSpritesOffTheEdgesMatchTheLibrary)
+{
+    BITMAP *sprite = create_bitmap_ex(8, 30, 20);
+    for (int y = 0; y < sprite->h; y++)
+        for (int x = 0; x < sprite->w; x++)
+            putpixel(sprite, x, y, 1 + (x + 3 * y) % 200);
+    const int margin = 200;
+    BITMAP *page = create_bitmap_ex(8, 160, 120);
+    BITMAP *large = create_bitmap_ex(8, 160 + margin, 120 + margin);
+    struct Case {
+        int x, y, angle;
+    } cases[] = {{-100, 10, 0}, {-15, -8, 64}, {-10, 30, 100}, {40, -12, 192}, {5, 5, 37}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x << "," << k.y << " angle " << k.angle);
+        clear_bitmap(page);
+        clear_bitmap(large);
+        rotate_sprite_anywhere(page, sprite, k.x, k.y, itofix(k.angle));
+        rotate_sprite(large, sprite, k.x + margin, k.y + margin, itofix(k.angle));
+        int differ = 0, drawn = 0;
+        for (int y = 0; y < page->h; y++)
+            for (int x = 0; x < page->w; x++) {
+                const int got = getpixel(page, x, y);
+                differ += got != getpixel(large, x + margin, y + margin);
+                drawn += got != 0;
+            }
+        EXPECT_EQ(differ, 0);
+        if (k.x > -100) {
+            EXPECT_GT(drawn, 0);
+        }
+    }
+    destroy_bitmap(large);
+    destroy_bitmap(page);
+    destroy_bitmap(sprite);
+}

@@ -2,6 +2,7 @@
 // damaged files, ranking and name entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "game.h"
 #include "hiscore.h"
+#include "../common/wide_font.h"
 
 namespace {
 
@@ -148,6 +150,45 @@ TEST_F(Table, DamagedFilesAreSafeAndRefused)
     EXPECT_EQ(std::string(hiscore.entry[0].name), std::string(31, 'N'));
 }
 
+TEST_F(Table, NothingAfterTheCheckValueLineIsRead)
+{
+    set(3, "Keeper", 700, 4);
+    const std::string good = hiscore_text();
+    struct Case {
+        const char *name;
+        std::string appended;
+    } cases[] = {
+        {"a whole entry", "entry=0\r\nHacker\r\n999999\r\n99\r\n"},
+        {"a bare entry key", "entry=3\r\n"},
+        {"a second check value", "checksum=0\r\n"},
+        {"an older version line", "version=2\r\n"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        hiscore_reset();
+        const std::string text = good + k.appended;
+        ASSERT_EQ(hiscore_parse(text.data(), (long)text.size()), 0);
+        EXPECT_STREQ(hiscore.entry[0].name, "Tiltpile");
+        EXPECT_EQ(hiscore.entry[0].score, 1000);
+        EXPECT_STREQ(hiscore.entry[3].name, "Keeper");
+        EXPECT_EQ(hiscore.entry[3].level, 4);
+    }
+}
+
+TEST_F(Table, AnEmptyNameIsWrittenAsMrEnterkeyAndReadsBackInPlace)
+{
+    set(2, "", 800, 2);
+    set(3, "Next", 700, 5);
+    const std::string text = hiscore_text();
+    EXPECT_NE(text.find("entry=2\r\nMr Enterkey\r\n800\r\n2\r\n"), std::string::npos);
+    hiscore_reset();
+    ASSERT_EQ(hiscore_parse(text.data(), (long)text.size()), 0);
+    EXPECT_STREQ(hiscore.entry[2].name, "Mr Enterkey");
+    EXPECT_STREQ(hiscore.entry[3].name, "Next");
+    EXPECT_EQ(hiscore.entry[3].score, 700);
+    EXPECT_EQ(hiscore.entry[3].level, 5);
+}
+
 TEST_F(Table, MissingFileGivesTheDefaultTopAndInvalidFileIsLeftAlone)
 {
     EXPECT_EQ(hiscore_top(SCORE_TABLE), 1000);
@@ -202,4 +243,36 @@ TEST_F(Table, NameEntryKeys)
         EXPECT_EQ(hiscore_name_key(e, KEY_Z, 'z'), NAME_CHANGED);
     EXPECT_EQ(hiscore_name_key(e, KEY_Z, 'z'), NAME_IGNORED);
     EXPECT_EQ(std::string(e.name), std::string(28, 'z'));
+}
+
+TEST_F(Table, WideNamesStayInsideTheirField)
+{
+    // 13 pixels a character: 24 fit the field's 323 pixels, the 25th would not.
+    FONT *wide = wide_font_create(13);
+    HiscoreEntry e{};
+    for (int i = 0; i < 24; i++)
+        ASSERT_EQ(hiscore_name_key(e, KEY_W, 'W', wide), NAME_CHANGED) << i;
+    EXPECT_EQ(hiscore_name_key(e, KEY_W, 'W', wide), NAME_IGNORED);
+    EXPECT_EQ(std::string(e.name), std::string(24, 'W'));
+    EXPECT_EQ(hiscore_name_key(e, KEY_BACKSPACE, 8, wide), NAME_CHANGED);
+    EXPECT_EQ(hiscore_name_key(e, KEY_I, 'I', wide), NAME_CHANGED);
+    EXPECT_EQ(hiscore_name_key(e, KEY_ENTER, 13, wide), NAME_ENTERED);
+
+    // A saved name wider than the field (any 31 characters may be in a file)
+    // is cut at the field's right end, and the page's clipping is kept.
+    hiscore.config.font = wide;
+    BITMAP *page = create_bitmap_ex(8, 640, 40);
+    clear_to_color(page, 0);
+    set_clip_rect(page, 0, 0, 500, 39);
+    hiscore_draw_name(page, std::string(31, 'W').c_str(), 10, 7, -1);
+    int rightmost = -1;
+    for (int y = 0; y < page->h; y++)
+        for (int x = 0; x < page->w; x++)
+            if (getpixel(page, x, y) == 7)
+                rightmost = std::max(rightmost, x);
+    EXPECT_EQ(rightmost, HISCORE_NAME_RIGHT);
+    EXPECT_EQ(page->cr, 501) << "the caller's clipping is restored";
+    destroy_bitmap(page);
+    hiscore.config.font = nullptr;
+    wide_font_destroy(wide);
 }

@@ -92,7 +92,7 @@ void fake_data_install()
     for (int item : title_items)
         put(item, DAT_BITMAP, filled(48, 60, flat, 40));
     put(ITEM_GAME_POINTER, DAT_RLE_SPRITE, rle_of(12, 22, 121));
-    put(ITEM_GAME_PALETTE, DAT_PALETTE, fake_palette);
+    put(ITEM_GAME_PALETTE, DAT_PALETTE, fake_palette, sizeof(PALETTE));
     for (int k = 1; k <= 6; k++)
         put(ITEM_SOIL_FIRST - 1 + k, DAT_BITMAP, filled(64, 64, soil_pixel, k));
     put(ITEM_MENU_POINTER, DAT_RLE_SPRITE, rle_of(16, 22, 121));
@@ -102,7 +102,7 @@ void fake_data_install()
     put(ITEM_PANEL_BOTTOM, DAT_BITMAP, filled(128, 48, flat, 31));
     put(ITEM_OBSTACLE, DAT_RLE_SPRITE, rle_of(40, 40, 99));
     put(ITEM_FONT, DAT_FONT, font);
-    put(ITEM_MENU_PALETTE, DAT_PALETTE, fake_palette);
+    put(ITEM_MENU_PALETTE, DAT_PALETTE, fake_palette, sizeof(PALETTE));
     objects[ITEM_COUNT].type = DAT_END;
     res.data = objects;
 }

@@ -3,14 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "fake_data.h"
+#include "items.h"
 #include "prefs.h"
+#include "resources.h"
 #include "scores.h"
+#include "../common/wide_font.h"
 
 namespace {
 
@@ -253,4 +260,70 @@ TEST_F(Files, NameEntryTakesEighteenCharactersAndFinishesOnEnter)
     EXPECT_EQ(typed, SCORES_DONE);
     EXPECT_EQ(name_entry_key(f, typed, KEY_C, 'c'), NAME_SAME);
     EXPECT_EQ(score_entry_name(f), " a");
+}
+
+TEST_F(Files, WideNamesStayLeftOfTheScoreColumn)
+{
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    // 17 pixels a character: 13 fit the 229 pixels of the column, the 14th would not.
+    FONT *wide = wide_font_create(17);
+    ScoreEntry e{};
+    int typed = 0;
+    for (int i = 0; i < 13; i++)
+        ASSERT_EQ(name_entry_key(e, typed, KEY_W, 'W', wide), NAME_LONGER) << i;
+    EXPECT_EQ(name_entry_key(e, typed, KEY_W, 'W', wide), NAME_SAME);
+    EXPECT_EQ(typed, 13);
+    EXPECT_EQ(score_entry_name(e), std::string(13, 'W'));
+    EXPECT_EQ(name_entry_key(e, typed, KEY_BACKSPACE, 8, wide), NAME_SHORTER);
+    EXPECT_EQ(name_entry_key(e, typed, KEY_I, 'i', wide), NAME_LONGER);
+    EXPECT_EQ(name_entry_key(e, typed, KEY_ENTER_PAD, 13, wide), NAME_FINISHED);
+
+    // A saved 19-character name is cut at the column's end; clipping is kept.
+    ScoreEntry saved{};
+    std::memset(saved.name, 'W', 19);
+    BITMAP *page = create_bitmap_ex(8, 640, 40);
+    clear_to_color(page, 0);
+    set_clip_rect(page, 0, 0, 600, 39);
+    draw_score_name(page, wide, saved, 10, 9, -1);
+    int rightmost = -1;
+    for (int y = 0; y < page->h; y++)
+        for (int x = 0; x < page->w; x++)
+            if (getpixel(page, x, y) == 9)
+                rightmost = std::max(rightmost, x);
+    EXPECT_EQ(rightmost, SCORES_NAME_RIGHT);
+    EXPECT_EQ(page->cr, 601);
+    destroy_bitmap(page);
+    wide_font_destroy(wide);
+}
+
+// The mole is turned about its centre inside a 48x48 save area that reaches
+// 20 pixels left of it: a picture drawing further out is refused.
+TEST(ItemCheck, MolePicturesMustStayInsideTheirSaveAreaAtEveryAngle)
+{
+    fake_data_install();
+    DATAFILE *data = res.data;
+    void *kept[3];
+    BITMAP *disc = create_bitmap_ex(8, 28, 44);
+    clear_bitmap(disc);
+    circlefill(disc, 14, 22, 17, 5);
+    for (int i = 0; i < 3; i++) {
+        kept[i] = data[ITEM_MOLE_STEP + i].dat;
+        data[ITEM_MOLE_STEP + i].dat = disc;
+    }
+    EXPECT_TRUE(mole_datafile_usable(data));
+    struct Case {
+        int x, y;
+        bool usable;
+    } cases[] = {{0, 0, false}, {14, 2, false}, {14, 3, true}, {27, 22, true}, {27, 43, false}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.x << "," << k.y);
+        const int was = getpixel(disc, k.x, k.y);
+        putpixel(disc, k.x, k.y, 9);
+        EXPECT_EQ(mole_datafile_usable(data), k.usable);
+        putpixel(disc, k.x, k.y, was);
+    }
+    for (int i = 0; i < 3; i++)
+        data[ITEM_MOLE_STEP + i].dat = kept[i];
+    destroy_bitmap(disc);
+    fake_data_remove();
 }
