@@ -51,7 +51,9 @@ void particle_project(const Particle &p, int squash, int *sx, int *sy, int *colo
         *sy = (int)(p.y * EYE / p.z + CENTRE_Y);
     } else {
         const fixed ratio = fixdiv(itofix(squash), itofix(100));
-        const int squashed = fixtoi(fixmul(itofix((int)(p.y - PLANE_DROP)), ratio));
+        // Multiplied rather than shifted: the offset is often negative.
+        const fixed offset = (fixed)((int)(p.y - PLANE_DROP) * 0x10000);
+        const int squashed = fixtoi(fixmul(offset, ratio));
         *sy = (int)((squashed + PLANE_DROP) * EYE / p.z + CENTRE_Y);
     }
     // Far particles dark, near ones bright; the nearest step past the ramp is black.

@@ -116,8 +116,12 @@ static void draw_barrel(BITMAP *page)
     if (!b || title.barrel_y > BARREL_GONE_Y)
         return;
     const int angle = ((title.barrel_x + BARREL_ANGLE_OFFSET) % 256 + 256) % 256;
-    pivot_scaled_sprite(page, b, title.barrel_x + b->w / 2, title.barrel_y + b->h / 2, b->w / 2,
-                        b->h / 2, itofix(angle), itofix(1));
+    // The library's inline shifts the coordinates, which is undefined for
+    // the negative x the barrel starts at; the same call with products.
+    page->vtable->pivot_scaled_sprite_flip(page, b, (title.barrel_x + b->w / 2) * 0x10000,
+                                           (title.barrel_y + b->h / 2) * 0x10000,
+                                           (b->w / 2) * 0x10000, (b->h / 2) * 0x10000,
+                                           itofix(angle), itofix(1), FALSE);
     dirty_record(menu.rects, title.barrel_x - BARREL_MARGIN, title.barrel_y - BARREL_MARGIN,
                  b->w + 2 * BARREL_MARGIN, b->h + 2 * BARREL_MARGIN);
 }

@@ -39,7 +39,8 @@ struct Files : ::testing::Test {
     void write(const std::string &p, const Bytes &b)
     {
         FILE *f = std::fopen(p.c_str(), "wb");
-        std::fwrite(b.data(), 1, b.size(), f);
+        if (!b.empty())
+            std::fwrite(b.data(), 1, b.size(), f);
         std::fclose(f);
     }
     Bytes read(const std::string &p)
