@@ -34,5 +34,9 @@ void draw_gravity_indicator();
 void draw_pointer(int mouse_x, int mouse_y);
 void draw_hud();
 
+// Behind the high-score table: the game's background with a dark board over
+// the middle, so the rows read on a quiet ground.
+void draw_table_backdrop();
+
 // The whole frame after erase_dirty, in drawing order.
 void draw_frame(int mouse_x, int mouse_y);

@@ -34,6 +34,7 @@ void tiltpile_setup()
 {
     sounds.play = play_datafile_sample;
     score_table_setup(item_font());
+    hiscore.config.screen_start = draw_table_backdrop;
     play_reset();
 }
 

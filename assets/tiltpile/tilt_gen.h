@@ -19,15 +19,18 @@ enum { FONT_RAMP = 16, FONT_RAMP_N = 12, FONT_SHADOW = 28, C_GOLD = 29, C_GOLD_M
 // Entries 32-47: the block shading ramp, dark to bright.
 enum { SHADE = 32, SHADES = 16 };
 // Entries 96-255 (item 1): the background's ramps, each dark to light.
+// Everything behind the blocks is warm and neutral, never blue, so the
+// blue blocks and their dust keep their colour against it.
 enum {
-    BACKDROP = 96, BACKDROP_N = 48,
+    BACKDROP = 96, BACKDROP_N = 32,
+    SIGN = 128, SIGN_N = 16,
     SOCKET = 144, SOCKET_N = 16,
     FRAME = 160, FRAME_N = 16,
     FLOOR = 176, FLOOR_N = 16,
     PANEL = 192, PANEL_N = 16,
-    CHUTE = 208, CHUTE_N = 16,
+    BRASS = 208, BRASS_N = 16,
     GLOW = 224, GLOW_N = 16,
-    STAR = 240, STAR_N = 16
+    LAMP = 240, LAMP_N = 16
 };
 
 // The whole game palette as the program rebuilds it, and item 6.

@@ -22,11 +22,12 @@ void make_ramp_intensities(PALETTE pal)
 {
     for (int i = 0; i < PAL_SIZE; i++)
         pal_set(pal, i, 0, 0, 0);
-    // Blue reads darker than red and green at the same value, so its ramp
-    // rises sooner.
+    // Blue reads much darker than red and green at the same value (the other
+    // two channels stay at 10), so its ramp starts high: even its darkest
+    // dust grains must stay blue on the dark backdrop.
     for (int s = 0; s < SHADES; s++)
         pal_set(pal, SHADE + s, intensity(s, 12, 0.95), intensity(s, 12, 1.0),
-                intensity(s, 16, 0.8));
+                intensity(s, 36, 0.85));
 }
 
 void make_palette(PALETTE pal)
@@ -63,12 +64,13 @@ void make_palette(PALETTE pal)
         pal_set(pal, 80 + s, v.r, v.g, 10);
     }
 
-    pal_ramp(pal, BACKDROP, BACKDROP_N, rgb(1, 2, 7), rgb(13, 14, 27));
-    pal_ramp(pal, SOCKET, SOCKET_N, rgb(1, 1, 4), rgb(17, 19, 32));
-    pal_ramp(pal, FRAME, FRAME_N, rgb(6, 7, 13), rgb(36, 38, 50));
-    pal_ramp(pal, FLOOR, FLOOR_N, rgb(2, 2, 4), rgb(20, 17, 19));
-    pal_ramp(pal, PANEL, PANEL_N, rgb(1, 2, 6), rgb(22, 26, 42));
-    pal_ramp(pal, CHUTE, CHUTE_N, rgb(2, 3, 9), rgb(26, 30, 46));
-    pal_ramp(pal, GLOW, GLOW_N, rgb(4, 8, 16), rgb(24, 44, 56));
-    pal_ramp(pal, STAR, STAR_N, rgb(14, 15, 24), rgb(52, 52, 60));
+    pal_ramp(pal, BACKDROP, BACKDROP_N, rgb(2, 2, 2), rgb(15, 13, 12));
+    pal_ramp(pal, SIGN, SIGN_N, rgb(5, 4, 3), rgb(22, 17, 13));
+    pal_ramp(pal, SOCKET, SOCKET_N, rgb(2, 2, 2), rgb(24, 22, 20));
+    pal_ramp(pal, FRAME, FRAME_N, rgb(7, 6, 5), rgb(44, 40, 35));
+    pal_ramp(pal, FLOOR, FLOOR_N, rgb(9, 8, 7), rgb(34, 30, 25));
+    pal_ramp(pal, PANEL, PANEL_N, rgb(3, 3, 3), rgb(26, 24, 22));
+    pal_ramp(pal, BRASS, BRASS_N, rgb(12, 7, 2), rgb(63, 54, 28));
+    pal_ramp(pal, GLOW, GLOW_N, rgb(8, 6, 3), rgb(40, 30, 14));
+    pal_ramp(pal, LAMP, LAMP_N, rgb(20, 14, 6), rgb(63, 60, 48));
 }

@@ -66,11 +66,14 @@ int cell_top(const PlayCell &c)
     return BOARD_Y + CELL * c.row;
 }
 
-// Distance from (x, y) to the tray: the union of all cells grown by `grow`.
-float tray_distance(float x, float y, float grow)
+// Distance from (x, y) to the tray under the rows from `first_row` down:
+// the union of those cells grown by `grow`.
+float tray_distance(float x, float y, float grow, int first_row)
 {
     float d = 1e9f;
     for (const PlayCell &c : play_cells) {
+        if (c.row < first_row)
+            continue;
         float l = cell_left(c), t = cell_top(c);
         d = std::fmin(d, rounded_rect(x, y, l - grow, t - grow, l + CELL + grow, t + CELL + grow,
                                       grow + 4));
@@ -78,57 +81,134 @@ float tray_distance(float x, float y, float grow)
     return d;
 }
 
+// The rows of cells that lie on the sign; the rows below sit in the tray.
+const int SIGN_ROWS_END = 4;
+
+// Union of two distances with a rounded fillet of size k where they meet.
+float smooth_union(float a, float b, float k)
+{
+    float h = std::fmax(k - std::fabs(a - b), 0.0f) / k;
+    return std::fmin(a, b) - h * h * k / 4;
+}
+
+// The sign hanging from the top edge: a narrow head carrying the title and
+// credit lines and a wide body carrying the rules, standing on the tray.
+// Negative inside.
+float sign_distance(float x, float y)
+{
+    float head = rounded_rect(x, y, 178, -30, 462, 126, 14);
+    float body = rounded_rect(x, y, 112, 98, 528, 266, 14);
+    return smooth_union(head, body, 14);
+}
+
 void draw_backdrop(BITMAP *b)
 {
     for (int y = 0; y < 480; y++)
         for (int x = 0; x < 640; x++) {
-            float t = y / 480.0f;
-            float v = 0.18f + 0.42f * t;
-            float dx = (x - 310) / 340.0f, dy = (y - 250) / 300.0f;
-            float glow = 1.0f - (dx * dx + dy * dy);
-            if (glow > 0)
-                v += 0.32f * glow * glow;
+            float dx = (x - 320) / 420.0f, dy = (y - 200) / 330.0f;
+            float v = 0.62f - 0.55f * (dx * dx + dy * dy);
             // Faint diagonal weave, barely above the dither.
-            v += 0.035f * std::sin((x + y) * 0.11f) * std::sin((x - y) * 0.07f);
+            v += 0.03f * std::sin((x + y) * 0.11f) * std::sin((x - y) * 0.07f);
             v += (hash01(x, y, 7) - 0.5f) * 0.05f;
+            // The sign's shadow falls down and to the right.
+            float shadow = sign_distance(x - 5 + 0.5f, y - 6 + 0.5f);
+            if (shadow < 0)
+                v *= 0.45f;
+            else if (shadow < 6)
+                v *= 0.45f + 0.55f * shadow / 6;
             putpixel(b, x, y, on_ramp(BACKDROP, BACKDROP_N, clampi((int)(v * 1000), 0, 1000) / 1000.0f,
                                       x, y));
         }
-    // A sparse sprinkle of faint stars away from the board.
-    for (int i = 0; i < 90; i++) {
-        int x = (int)(hash01(i, 1, 3) * 640), y = (int)(hash01(i, 2, 3) * 400);
-        if (tray_distance(x, y, 24) < 0 || (x < 170 && y < 120) || (x > 270 && y < 80))
-            continue;
-        float bright = hash01(i, 3, 3);
-        putpixel(b, x, y, STAR + (int)(bright * 9));
-        if (bright > 0.8f) {
-            int dim = STAR + 2;
-            putpixel(b, x - 1, y, dim);
-            putpixel(b, x + 1, y, dim);
-            putpixel(b, x, y - 1, dim);
-            putpixel(b, x, y + 1, dim);
+}
+
+void bolt(BITMAP *b, int cx, int cy)
+{
+    for (int y = cy - 3; y <= cy + 3; y++)
+        for (int x = cx - 3; x <= cx + 3; x++) {
+            float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+            if (d > 3.2f)
+                continue;
+            float lit = 0.75f - 0.25f * ((x - cx) + (y - cy));
+            putpixel(b, x, y, on_ramp(BRASS, BRASS_N, d > 2.4f ? 0.1f : lit, x, y));
         }
+}
+
+void draw_sign(BITMAP *b)
+{
+    for (int y = 0; y < 272; y++)
+        for (int x = 100; x < 540; x++) {
+            float px = x + 0.5f, py = y + 0.5f;
+            float d = sign_distance(px, py);
+            if (d > 0)
+                continue;
+            if (d > -4) {
+                // Brass rim, lit along its upper-left side.
+                float toward = sign_distance(px - 1.5f, py - 1.5f) - d;
+                float v = d > -1 ? 0.15f : 0.55f + 0.45f * toward;
+                putpixel(b, x, y, on_ramp(BRASS, BRASS_N, v, x, y));
+                continue;
+            }
+            if (d > -9 && d <= -8) {
+                putpixel(b, x, y, on_ramp(BRASS, BRASS_N, 0.45f, x, y));  // inlaid line
+                continue;
+            }
+            // Dark walnut: a slow grain along the boards, darker toward the foot.
+            float grain = std::sin(py * 0.9f + 3 * std::sin(px * 0.013f + py * 0.05f)) * 0.5f + 0.5f;
+            float v = 0.62f - 0.22f * (py / 266) + 0.08f * grain + (hash01(x, y, 17) - 0.5f) * 0.06f;
+            // Warm light behind the title, where the next block waits in play.
+            float gx = (px - 320) / 96, gy = (py - 22) / 50;
+            float glow = 1 - (gx * gx + gy * gy);
+            if (glow > 0) {
+                float g = glow * glow;
+                if (g * 1.4f > bayer(x, y) * 0.9f + 0.1f) {
+                    putpixel(b, x, y, on_ramp(GLOW, GLOW_N, 0.35f + 0.65f * g, x, y));
+                    continue;
+                }
+            }
+            putpixel(b, x, y, on_ramp(SIGN, SIGN_N, v, x, y));
+        }
+    bolt(b, 126, 112);
+    bolt(b, 513, 112);
+    bolt(b, 126, 252);
+    bolt(b, 513, 252);
+    bolt(b, 192, 12);
+    bolt(b, 447, 12);
+}
+
+// The cells on the sign are shallow engraved squares, so the rules written
+// across them stay readable.
+void draw_engraved_cells(BITMAP *b)
+{
+    for (const PlayCell &c : play_cells) {
+        if (c.row >= SIGN_ROWS_END)
+            continue;
+        int l = cell_left(c), t = cell_top(c);
+        for (int y = t; y < t + CELL; y++)
+            for (int x = l; x < l + CELL; x++) {
+                float px = x + 0.5f, py = y + 0.5f;
+                float d = rounded_rect(px, py, l + 3, t + 3, l + CELL - 3, t + CELL - 3, 8);
+                if (d > 0 || d < -2)
+                    continue;
+                float below = rounded_rect(px - 1, py - 1, l + 3, t + 3, l + CELL - 3, t + CELL - 3, 8);
+                float v = below > 0 ? 0.95f : 0.05f;  // lit lower-right lip, dark cut
+                if (d < -1)
+                    v = below > 0 ? 0.8f : 0.2f;
+                putpixel(b, x, y, on_ramp(SIGN, SIGN_N, v, x, y));
+            }
     }
 }
 
-// The tray under the cells, bevelled: lit along its upper-left edges.
+// The tray under the lower rows, bevelled: lit along its upper-left edges.
 void draw_tray(BITMAP *b)
 {
     const float grow = 9;
-    for (int y = 60; y < 420; y++)
+    for (int y = 250; y < 420; y++)
         for (int x = 90; x < 510; x++) {
-            float d = tray_distance(x + 0.5f, y + 0.5f, grow);
-            if (d > 3)
+            float d = tray_distance(x + 0.5f, y + 0.5f, grow, SIGN_ROWS_END);
+            if (d > 0)
                 continue;
-            if (d > 0) {
-                // A soft cyan halo just outside the tray.
-                float v = (3 - d) / 3 * 0.35f;
-                if (v > bayer(x, y) * 0.35f + 0.05f)
-                    putpixel(b, x, y, GLOW + 2 + (int)(v * 6));
-                continue;
-            }
-            float lit = tray_distance(x + 0.5f - 2, y + 0.5f - 2, grow);
-            float shade = tray_distance(x + 0.5f + 2, y + 0.5f + 2, grow);
+            float lit = tray_distance(x + 0.5f - 2, y + 0.5f - 2, grow, SIGN_ROWS_END);
+            float shade = tray_distance(x + 0.5f + 2, y + 0.5f + 2, grow, SIGN_ROWS_END);
             float v = 0.42f + 0.08f * (hash01(x, y, 11) - 0.5f);
             if (d > -2)
                 v = 0.2f;  // dark rim line
@@ -136,17 +216,17 @@ void draw_tray(BITMAP *b)
                 v = 0.95f;
             else if (shade > 0)
                 v = 0.12f;
-            else
-                v += 0.12f * (1 - (y - 60) / 360.0f);
             putpixel(b, x, y, on_ramp(FRAME, FRAME_N, v, x, y));
         }
 }
 
-// A recessed socket for each playable cell: shadowed at the top-left,
+// A recessed socket for each cell in the tray: shadowed at the top-left,
 // catching light at the bottom-right rim.
 void draw_sockets(BITMAP *b)
 {
     for (const PlayCell &c : play_cells) {
+        if (c.row < SIGN_ROWS_END)
+            continue;
         int l = cell_left(c), t = cell_top(c);
         for (int y = t; y < t + CELL; y++)
             for (int x = l; x < l + CELL; x++) {
@@ -154,7 +234,7 @@ void draw_sockets(BITMAP *b)
                 float d = rounded_rect(px, py, l + 2, t + 2, l + CELL - 2, t + CELL - 2, 8);
                 if (d > 0)
                     continue;
-                float v = 0.38f + 0.1f * ((py - t) / CELL);
+                float v = 0.3f + 0.1f * ((py - t) / CELL);
                 float in_tl = rounded_rect(px - 3, py - 3, l + 2, t + 2, l + CELL - 2, t + CELL - 2, 8);
                 float in_br = rounded_rect(px + 2, py + 2, l + 2, t + 2, l + CELL - 2, t + CELL - 2, 8);
                 if (d > -1.5f)
@@ -168,31 +248,6 @@ void draw_sockets(BITMAP *b)
     }
 }
 
-// The chute along the top that carries the coming blocks, with a mouth
-// above the top cell.
-void draw_chute(BITMAP *b)
-{
-    for (int y = 0; y < 82; y++)
-        for (int x = 270; x < 640; x++) {
-            float px = x + 0.5f, py = y + 0.5f;
-            float channel = rounded_rect(px, py, 280, -20, 700, 66, 10);
-            float mouth = rounded_rect(px, py, 280, -20, 360, 80, 10);
-            float d = std::fmin(channel, mouth);
-            if (d > 0)
-                continue;
-            float v = 0.3f + 0.15f * (1 - py / 66);
-            if (d > -2)
-                v = 0.95f;
-            else if (d > -4)
-                v = 0.12f;
-            else if (px < 360 && py > 8)
-                v = 0.22f + 0.5f * std::fmax(0.0f, 1 - std::fabs(px - 320) / 40) * (py / 80);
-            putpixel(b, x, y,
-                     px < 360 && py > 8 && d <= -4 ? on_ramp(GLOW, GLOW_N, v, x, y)
-                                                   : on_ramp(CHUTE, CHUTE_N, v, x, y));
-        }
-}
-
 // The quiet panel under the score texts at the top-left.
 void draw_hud_panel(BITMAP *b)
 {
@@ -201,33 +256,34 @@ void draw_hud_panel(BITMAP *b)
             float d = rounded_rect(x + 0.5f, y + 0.5f, -20, -20, 162, 106, 12);
             if (d > 0)
                 continue;
-            float v = 0.22f + 0.12f * (y / 106.0f);
-            if (d > -2)
-                v = 0.85f;
-            else if (d > -4)
-                v = 0.05f;
+            if (d > -3) {
+                float toward = rounded_rect(x - 1.0f, y - 1.0f, -20, -20, 162, 106, 12) - d;
+                putpixel(b, x, y, on_ramp(BRASS, BRASS_N, d > -1 ? 0.15f : 0.5f + 0.4f * toward, x, y));
+                continue;
+            }
+            float v = 0.3f + 0.15f * (y / 106.0f);
             putpixel(b, x, y, on_ramp(PANEL, PANEL_N, v, x, y));
         }
 }
 
-// The trough along the bottom where the dust settles.
+// The trough along the bottom where the dust settles: lighter than the
+// backdrop, so dust of every colour shows on it.
 void draw_floor(BITMAP *b)
 {
-    for (int y = 400; y < 480; y++)
+    for (int y = 404; y < 480; y++)
         for (int x = 0; x < 640; x++) {
             float v;
-            if (y < 404)
-                v = -1;  // keep the backdrop
-            else if (y < 406)
+            int ramp = FLOOR;
+            if (y < 406) {
                 v = 0.9f;
-            else if (y < 408)
-                v = 0.15f;
-            else
-                v = 0.5f - 0.4f * (y - 408) / 72.0f + 0.06f * (hash01(x, y, 5) - 0.5f);
-            if (v < 0)
-                continue;
-            putpixel(b, x, y, y < 408 ? on_ramp(FRAME, FRAME_N, v, x, y)
-                                      : on_ramp(FLOOR, FLOOR_N, v, x, y));
+                ramp = FRAME;
+            } else if (y < 408) {
+                v = 0.1f;
+                ramp = FRAME;
+            } else {
+                v = 0.8f - 0.45f * (y - 408) / 72.0f + 0.08f * (hash01(x, y, 5) - 0.5f);
+            }
+            putpixel(b, x, y, on_ramp(ramp, 16, v, x, y));
         }
 }
 
@@ -240,7 +296,8 @@ BITMAP *make_background()
     draw_floor(b);
     draw_tray(b);
     draw_sockets(b);
-    draw_chute(b);
+    draw_sign(b);
+    draw_engraved_cells(b);
     draw_hud_panel(b);
     return b;
 }

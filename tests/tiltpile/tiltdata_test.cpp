@@ -76,7 +76,7 @@ TEST_F(Loaded, PaletteAndBlockPicturesUseTheirRamps)
 {
     PALETTE pal;
     build_palette(pal);
-    EXPECT_EQ(pal[0].r + pal[0].g + pal[0].b, 0) << "black behind the table";
+    EXPECT_EQ(pal[0].r + pal[0].g + pal[0].b, 0) << "black behind a name being typed";
     set_palette(pal);
     int white = makecol(255, 255, 255);
     EXPECT_EQ(pal[white].r + pal[white].g + pal[white].b, 3 * 63);

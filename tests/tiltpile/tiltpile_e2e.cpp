@@ -103,14 +103,14 @@ TEST_F(Tiltpile, TitleGameZapGravityTableNameAndQuit)
     EXPECT_TRUE(area_changes(s, before_turn, 20, 220, 116, 316, 100, 3000));
     keep(screenshot(s), "tiltpile_game.png");
 
-    // ESC ends the game and the table comes up on a black screen.
+    // ESC ends the game and the table comes up on its board: the band
+    // between the first two rows is one flat colour across the screen.
+    auto table_up = [&] {
+        Shot t = screenshot(s);
+        return t.w && t.colours(16, 117, 624, 120, 2) == 1;
+    };
     key_tap(s, XK_Escape);
-    ASSERT_TRUE(wait_until(
-        [&] {
-            Shot t = screenshot(s);
-            return t.w && t.colours(0, 420, 640, 480, 2) == 1 && t.at(5, 470) == 0;
-        },
-        5000));
+    ASSERT_TRUE(wait_until(table_up, 5000));
     Shot table = screenshot(s);
     keep(table, "tiltpile_table.png");
 
@@ -136,7 +136,7 @@ TEST_F(Tiltpile, TitleGameZapGravityTableNameAndQuit)
     click(s, 600, 440);
     ASSERT_TRUE(area_changes(s, title, 0, 0, 152, 100, 200));
     key_tap(s, XK_Escape);
-    ASSERT_TRUE(wait_until([&] { return screenshot(s).at(5, 470) == 0; }, 5000));
+    ASSERT_TRUE(wait_until(table_up, 5000));
     key_tap(s, XK_Return);
     wait_until([] { return false; }, 500);
     keep(screenshot(s), "tiltpile_table_again.png");
