@@ -6,6 +6,8 @@ Common common;
 
 void common_reset()
 {
+    if (common.common_datafile)
+        unload_datafile(common.common_datafile);
     common = Common{};
 }
 

@@ -13,7 +13,7 @@ struct Common {
 
 extern Common common;
 
-void common_reset();
+void common_reset();  // unloads the common datafile
 
 // What the title and menus use of COMMON.DAT, by index: logo sprites,
 // palettes, the font, the pointer, the rolling barrel and the buttons.

@@ -11,10 +11,9 @@
 #include "kegway/playfield.h"
 #include "kegway/tileset.h"
 #include "shell/dirty_rects.h"
+#include "shell/pages.h"
 
 enum {
-    SCREEN_WIDTH = 640,
-    SCREEN_HEIGHT = 480,
     DIRTY_CAPACITY = 2000,   // rectangles one frame may record
     CLOCK_SHEET_SIZE = 256,  // 16 x 16 pictures of 16 x 16 pixels
     CLOCK_PICTURE = 16,

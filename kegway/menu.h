@@ -7,8 +7,7 @@
 
 #include "kegway/common.h"
 #include "shell/dirty_rects.h"
-
-enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480 };
+#include "shell/pages.h"
 
 // Objects of KDATA/COMMON.DAT, by index (the font is COMMON_FONT).
 enum CommonObject {

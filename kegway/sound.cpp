@@ -30,6 +30,7 @@ static int context_index(int context)
 
 void sound_reset()
 {
+    layer_release(sound.music, sound.samples, SOUND_SLOTS);
     sound = Sound{};
 }
 

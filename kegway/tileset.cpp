@@ -170,6 +170,12 @@ int load_level_tileset(const char *name, int number)
     return tileset_load_into(tileset, name, number, false);
 }
 
+void tileset_reset()
+{
+    unload_level_tileset();
+    tileset = Tileset{};
+}
+
 void unload_level_tileset()
 {
     editor_tileset_unload(tileset);

@@ -28,6 +28,8 @@ struct Tileset {
 // The game's loaded tileset.
 extern Tileset tileset;
 
+void tileset_reset();  // unloads the game's tileset
+
 // The slot a sprite of this name fills, or null. `editor`: only the names
 // the editor takes (MOUSEPTR1, BACK, PATH, OVER).
 RLE_SPRITE **tileset_slot(Tileset &t, const char *name, bool editor);

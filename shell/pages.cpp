@@ -6,6 +6,7 @@ Pages pages;
 
 void pages_reset()
 {
+    pages_close();
     pages = Pages{};
 }
 
@@ -23,8 +24,8 @@ int fliptype_from_args(int argc, char **argv)
 static bool create_memory_pages()
 {
     pages.fliptype = FLIP_MEMORY;
-    pages.first_page = create_bitmap(640, 480);
-    pages.second_page = create_bitmap(640, 480);
+    pages.first_page = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    pages.second_page = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     pages.draw_page = pages.first_page;
     return pages.first_page && pages.second_page;
 }
@@ -41,13 +42,13 @@ int pages_open(int requested_fliptype)
     pages.page_offset = 0;
 
     set_color_depth(8);
-    if (set_gfx_mode(driver, 640, 480, 0, 960) != 0 &&
-        set_gfx_mode(driver, 640, 480, 0, 0) != 0)
+    if (set_gfx_mode(driver, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 2 * SCREEN_HEIGHT) != 0 &&
+        set_gfx_mode(driver, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0)
         return OPEN_NO_MODE;
 
     if (pages.fliptype == FLIP_PAGES) {
-        pages.first_page = create_video_bitmap(640, 480);
-        pages.second_page = pages.first_page ? create_video_bitmap(640, 480) : nullptr;
+        pages.first_page = create_video_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        pages.second_page = pages.first_page ? create_video_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT) : nullptr;
         pages.draw_page = pages.first_page;
         if (pages.second_page)
             return OPEN_OK;
@@ -88,7 +89,7 @@ void show_page(int mode)
     }
     show_video_bitmap(pages.draw_page);
     pages.draw_page = pages.page_offset ? pages.first_page : pages.second_page;
-    pages.page_offset = 480 - pages.page_offset;
+    pages.page_offset = SCREEN_HEIGHT - pages.page_offset;
 }
 
 void show_page_flipping_offset()
@@ -102,7 +103,7 @@ void show_page_flipping_offset()
         show_video_bitmap(pages.first_page);
         pages.draw_page = pages.second_page;
     }
-    pages.page_offset = 480 - pages.page_offset;
+    pages.page_offset = SCREEN_HEIGHT - pages.page_offset;
 }
 
 int draw_page_index()

@@ -6,6 +6,9 @@
 
 #include <allegro.h>
 
+// The display mode of all three programs, and the size of each page.
+enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480 };
+
 enum {
     FLIP_PAGES = 0,    // two video pages, presented by page flipping
     FLIP_MEMORY = 3,   // two memory buffers, presented by blitting
@@ -23,7 +26,7 @@ struct Pages {
 
 extern Pages pages;
 
-void pages_reset();
+void pages_reset();  // destroys both pages
 
 // Only the first argument counts, and only as a whole-string match.
 int fliptype_from_args(int argc, char **argv);

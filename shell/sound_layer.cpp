@@ -27,6 +27,15 @@ void layer_stop(int last_effect, SAMPLE **samples, int count)
     audio_close();
 }
 
+void layer_release(Music &music, SAMPLE **samples, int count)
+{
+    music_end(music);
+    for (int i = 0; i < count; i++) {
+        audio_free_sample(samples[i]);
+        samples[i] = nullptr;
+    }
+}
+
 void music_play(Music &music, const char *file, int volume)
 {
     music.module = audio_load_module(file);

@@ -19,6 +19,10 @@ void layer_start(int channels);
 // channels and the samples, and shuts the back end down.
 void layer_stop(int last_effect, SAMPLE **samples, int count);
 
+// What a layer's reset frees: the module and the samples, with the back
+// end left as it is.
+void layer_release(Music &music, SAMPLE **samples, int count);
+
 // Loads `file` and plays it looping at `volume` (1-64); a file that does not
 // load leaves `music` empty.
 void music_play(Music &music, const char *file, int volume);

@@ -136,6 +136,7 @@ bool at_rest(const Cell &c)
 
 void board_reset()
 {
+    board = Board{};
     for (auto &row : board.cell)
         for (Cell &c : row)
             c = Cell{WALL, WALL, 0, 0, 0};
@@ -144,7 +145,6 @@ void board_reset()
             board.cell[r][c] = Cell{EMPTY, EMPTY, 0, 0, 0};
     for (const Start &s : start_blocks)
         board.cell[s.row][s.column] = Cell{s.colour, s.shape, 0, 0, 0};
-    board.event_count = 0;
 }
 
 void board_start_values()
@@ -200,7 +200,7 @@ void drop_step()
     top.colour = board.next_blocks[0].colour;
     top.shape = board.next_blocks[0].shape;
     top.x_offset = 0;
-    top.y_offset = -(BOARD_Y + CELL * TOP_ROW);
+    top.y_offset = -cell_screen_y(TOP_ROW);
     for (int i = 0; i < QUEUE_SIZE - 1; i++)
         board.next_blocks[i] = board.next_blocks[i + 1];
     QueuedBlock &last = board.next_blocks[QUEUE_SIZE - 1];

@@ -11,6 +11,8 @@ enum { WALL = -2, EMPTY = -1 };  // `colour` of a cell that holds no block
 // Screen geometry of the board: cell (r, c) has its corner at
 // (BOARD_X + 64c + 32(r mod 2), BOARD_Y + 64r).
 enum { BOARD_X = 64, BOARD_Y = 20, CELL = 64 };
+inline int cell_screen_x(int row, int column) { return BOARD_X + CELL * column + (CELL / 2) * (row % 2); }
+inline int cell_screen_y(int row) { return BOARD_Y + CELL * row; }
 
 enum { TOP_ROW = 1, TOP_COLUMN = 3 };  // where new blocks come in
 enum { DROP_INTERVAL = 256 };          // drop_timer after a drop: one drop per 257 ticks
@@ -56,8 +58,8 @@ struct Board {
 
 extern Board board;
 
-// Walls everywhere, the 17 playable cells empty, then the starting blocks;
-// no events queued.
+// Every counter 0, walls everywhere, the 17 playable cells empty, then the
+// starting blocks; no events queued.
 void board_reset();
 // The start values of a game's counters (board cells untouched).
 void board_start_values();

@@ -59,14 +59,10 @@ void art_close()
         }
 }
 
-static int cell_x(int row, int column)
+void art_reset()
 {
-    return BOARD_X + CELL * column + (CELL / 2) * (row % 2);
-}
-
-static int cell_y(int row)
-{
-    return BOARD_Y + CELL * row;
+    art_close();
+    art = Art{};
 }
 
 void draw_board()
@@ -76,7 +72,7 @@ void draw_board()
             const Cell &cell = board.cell[r][c];
             if (is_block(cell))
                 blit_recorded(pages.draw_page, art.block[cell.colour][cell.shape],
-                              cell_x(r, c) + cell.x_offset, cell_y(r) + cell.y_offset);
+                              cell_screen_x(r, c) + cell.x_offset, cell_screen_y(r) + cell.y_offset);
         }
 }
 
@@ -103,7 +99,7 @@ void draw_hover(int mouse_x, int mouse_y)
     int c, r;
     if (!hovered_block(mouse_x, mouse_y, &c, &r))
         return;
-    int x = cell_x(r, c), y = cell_y(r);
+    int x = cell_screen_x(r, c), y = cell_screen_y(r);
     rect(pages.draw_page, x, y, x + CELL - 1, y + CELL - 1, makecol(255, 255, 255));
     record_rect(x, y, CELL, CELL);
 }
@@ -131,8 +127,9 @@ void draw_gravity_indicator()
 void draw_pointer(int mouse_x, int mouse_y)
 {
     RLE_SPRITE *s = item_sprite(ITEM_POINTER);
-    draw_rle_sprite(pages.draw_page, s, mouse_x - 16, mouse_y - 16);
-    record_rect(mouse_x - 16, mouse_y - 16, s->w, s->h);
+    const int x = mouse_x - POINTER_HOT_X, y = mouse_y - POINTER_HOT_Y;
+    draw_rle_sprite(pages.draw_page, s, x, y);
+    record_rect(x, y, s->w, s->h);
 }
 
 void draw_hud()
@@ -155,8 +152,8 @@ void draw_hud()
     if (board.zaps == 0) {
         const char *warning = "No zaps!";
         int w = text_length(f, warning);
-        textout_centre_ex(page, f, warning, 320, 420, -1, -1);
-        record_rect(320 - w / 2, 420, w, text_height(f));
+        textout_centre_ex(page, f, warning, WARNING_X, WARNING_Y, -1, -1);
+        record_rect(WARNING_X - w / 2, WARNING_Y, w, text_height(f));
     }
 }
 

@@ -11,6 +11,8 @@ struct Art {
 
 extern Art art;
 
+void art_reset();  // destroys the block pictures
+
 // Fills `pal` from the datafile's palettes and block intensities.
 void build_palette(RGB *pal);
 // Makes the 16 block pictures; -1 when one cannot be made.
@@ -19,6 +21,7 @@ void art_close();
 
 enum { HUD_W = 152, HUD_H = 100 };
 enum { GRAVITY_X = 20, GRAVITY_Y = 220 };
+enum { WARNING_X = 320, WARNING_Y = 420 };  // "No zaps!": centred on x, top line y
 
 // Queue x of entry 0 for a drop timer value.
 int queue_x(int drop_timer);

@@ -11,8 +11,7 @@ Particles particles;
 void particles_reset()
 {
     particles_close();
-    particles.count = 0;
-    particles.burst_sounded = 0;
+    particles = Particles{};
 }
 
 int particles_open()
@@ -35,8 +34,8 @@ void particles_close()
 
 void spawn_burst(int column, int row, int colour)
 {
-    int px = BOARD_X + CELL * column + (CELL / 2) * (row % 2) + 6;
-    int py = BOARD_Y + CELL * row + 6;
+    int px = cell_screen_x(row, column) + 6;
+    int py = cell_screen_y(row) + 6;
     if (!particles.burst_sounded) {
         particles.burst_sounded = 1;
         play_item(ITEM_SND_BURST, 1000);

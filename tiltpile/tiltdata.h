@@ -16,13 +16,15 @@ enum TiltItem {
     ITEM_PAL_MID = 9,     // palette: entries 16-31
     ITEM_GRAVITY_LEFT = 10,
     ITEM_FONT = 11,
-    ITEM_POINTER = 12,    // hot spot at (16, 16)
+    ITEM_POINTER = 12,    // hot spot at (POINTER_HOT_X, POINTER_HOT_Y)
     ITEM_SND_TICK = 13,
     ITEM_PAL_LOW = 14,    // palette: entries 0-15
     ITEM_GRAVITY_RIGHT = 15,
     ITEM_SND_LEVELUP = 16,
     ITEM_COUNT = 17
 };
+
+enum { POINTER_HOT_X = 16, POINTER_HOT_Y = 16 };
 
 // Kind, depth and the sizes drawing relies on, in item order: the program
 // checks tiltdata.dat against it, the generator takes kinds and names from it.

@@ -58,7 +58,7 @@ const PieceStart piece_starts[8] = {
 const int rest_x[8] = {62, 183, 244, 285, 348, 397, 462, 517};
 const int rest_y[8] = {4, 32, 0, 32, 2, 32, 32, 14};
 
-const int band_y[4] = {200, 240, 280, 340};
+const int band_y[MENU_ROWS] = {200, 240, 280, 340};
 
 // Brightness offsets of the selected label, one per frame.
 const int pulse_table[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 8, 7, 6, 5, 4, 3, 2, 1};
@@ -135,7 +135,7 @@ void title_start()
         p.spin = 255;
         p.picture = -1;
     }
-    for (int i = 0; i < 4; i++)
+    for (int i = 0; i < MENU_ROWS; i++)
         attract.bands[i] = Band{band_y[i], -1};
     attract.frame = -100;
 }
@@ -148,7 +148,7 @@ void title_events(int f)
         if (f == 100 + 10 * i)
             attract.pieces[i].ty = piece_starts[i].final_ty;
     }
-    for (int i = 0; i < 4; i++)
+    for (int i = 0; i < MENU_ROWS; i++)
         if (f == 180 + 10 * i)
             attract.bands[i].bounce = 0;
 }
@@ -227,8 +227,8 @@ BITMAP *menu_frame_begin(MenuPointer &p, int n, int *index)
 
 void draw_menu_band(BITMAP *page, int top, bool selected)
 {
-    for (int s = 0; s <= 32; s++)
-        hline(page, 220, top + s, 419, s / 2 + (selected ? 143 : 175));
+    for (int s = 0; s < MENU_BAND_LINES; s++)
+        hline(page, MENU_BAND_LEFT, top + s, MENU_BAND_RIGHT, s / 2 + (selected ? 143 : 175));
 }
 
 void draw_menu_label(BITMAP *page, const char *text, int x, int y, bool selected, int pulse)
@@ -299,7 +299,7 @@ int attract_sequence()
             for (Band &b : attract.bands) {
                 if (b.bounce < 0)
                     continue;
-                rectfill(page, 220, b.y - 16, 419, b.y + 31, 0);
+                rectfill(page, MENU_BAND_LEFT, b.y - 16, MENU_BAND_RIGHT, b.y + 31, 0);
                 b.bounce = b.bounce + n > BOUNCE_LAST ? BOUNCE_LAST : b.bounce + n;
             }
             release_bitmap(page);
@@ -321,7 +321,7 @@ int attract_sequence()
                 if (b.bounce < 0)
                     continue;
                 const int h = bounce_table[b.bounce];
-                rectfill(page, 220, b.y - h, 419, b.y + h, 170 + h);
+                rectfill(page, MENU_BAND_LEFT, b.y - h, MENU_BAND_RIGHT, b.y + h, 170 + h);
             }
             title_pieces_move(n);
             draw_pieces(page);
@@ -343,7 +343,7 @@ int attract_sequence()
 }
 
 // The title menu's rows, MENU_START to MENU_EXIT in order.
-static const MenuRow menu_rows[4] = {
+static const MenuRow menu_rows[MENU_ROWS] = {
     {184, 185, 215, "Start game", 274, 190, menu_pointer_y[MENU_START]},
     {224, 225, 255, "Options", 288, 230, menu_pointer_y[MENU_OPTIONS]},
     {264, 265, 295, "High scores", 274, 270, menu_pointer_y[MENU_SCORES]},
@@ -391,7 +391,7 @@ int run_menu_screen(const MenuScreen &screen)
 
             const int now = menu_row_at(screen.rows, screen.count, px, py);
             if (now >= 0 && now != selected && prefs.effects_volume != 0)
-                cue(FX_CLICK2, 1000);
+                cue(FX_SELECT, 1000);
             selected = now;
 
             const bool up = latch_press(up_latch, key[KEY_UP]);
@@ -402,7 +402,7 @@ int run_menu_screen(const MenuScreen &screen)
                 } else {
                     const int to = menu_row_after(selected, screen.count, down);
                     position_mouse(MENU_POINTER_X, screen.rows[to].pointer_y);
-                    cue(FX_CLICK2, 1000);
+                    cue(FX_SELECT, 1000);
                 }
             }
 
@@ -430,12 +430,12 @@ int run_menu_screen(const MenuScreen &screen)
 
 int menu_item_at(int x, int y)
 {
-    return menu_row_at(menu_rows, 4, x, y) + 1;
+    return menu_row_at(menu_rows, MENU_ROWS, x, y) + 1;
 }
 
 int menu_item_after(int item, bool down)
 {
-    return item == 0 ? 0 : menu_row_after(item - 1, 4, down) + 1;
+    return item == 0 ? 0 : menu_row_after(item - 1, MENU_ROWS, down) + 1;
 }
 
 namespace {
@@ -454,7 +454,7 @@ void title_menu_before_rows(BITMAP *page, int, int ticks, int px, int py)
     draw_title_at_rest(page);
     if (latch_press(title_menu.f4_latch, key[KEY_F4])) {
         frame.vsync_mode = (frame.vsync_mode + 1) % 3;
-        cue(FX_CHING1, 1000);
+        cue(FX_ALERT, 1000);
     }
     title_menu.idle += ticks;
     if (px != title_menu.seen_x[0] || py != title_menu.seen_y[0])
@@ -475,7 +475,7 @@ int title_menu_leave(int selected)
     if (key[KEY_ESC])
         return MENU_EXIT;
     if (choose_down() && selected >= 0) {
-        cue(FX_CLICK1, 1000);
+        cue(FX_CONFIRM, 1000);
         return selected + 1;
     }
     if (title_menu.idle > 3600)
@@ -490,8 +490,10 @@ int main_menu()
     title_menu = TitleMenu{};
     title_menu.seen_x[0] = title_menu.seen_x[1] = mouse_x;
     title_menu.seen_y[0] = title_menu.seen_y[1] = mouse_y;
-    const MenuScreen screen{menu_rows, 4, 200, title_menu_before_rows, title_menu_after_rows,
-                            title_menu_leave};
+    // With no row selected, Up or Down goes to the first row.
+    const MenuScreen screen{menu_rows,         MENU_ROWS,
+                            menu_pointer_y[MENU_START], title_menu_before_rows,
+                            title_menu_after_rows,      title_menu_leave};
     const int result = run_menu_screen(screen);
     if (result != MENU_IDLE)
         mole_music_stop();

@@ -25,10 +25,13 @@ struct Band {
     int bounce;  // index into the bounce table, -1 while closed
 };
 
+// The title menu's rows; the attract sequence opens their bands.
+enum { MENU_ROWS = 4 };
+
 struct Attract {
     Star *stars;  // STAR_COUNT of them, or null
     TitlePiece pieces[8];
-    Band bands[4];
+    Band bands[MENU_ROWS];
     int frame;    // frame counter of the sequence, from -100
 };
 
@@ -89,13 +92,15 @@ BITMAP *menu_frame_begin(MenuPointer &p, int n, int *index);
 // One row of a menu screen: its band, the lines a click selects it on, its
 // label and where Up and Down put the pointer for it.
 struct MenuRow {
-    int top;              // first line of the band (33 lines high)
+    int top;              // first line of the band (MENU_BAND_LINES high)
     int hit_top, hit_bottom;
     const char *label;
     int label_x, label_y;
     int pointer_y;
 };
-enum { MENU_HIT_LEFT = 221, MENU_HIT_RIGHT = 419, MENU_POINTER_X = 400 };
+// Every band spans these columns; a click inside all but the first selects its row.
+enum { MENU_BAND_LEFT = 220, MENU_BAND_RIGHT = 419, MENU_BAND_LINES = 33 };
+enum { MENU_HIT_LEFT = MENU_BAND_LEFT + 1, MENU_HIT_RIGHT = MENU_BAND_RIGHT, MENU_POINTER_X = 400 };
 
 // The row under (x, y), or -1.
 int menu_row_at(const MenuRow *rows, int count, int x, int y);

@@ -1,6 +1,5 @@
 #include "tunnelix/frame.h"
 
-#include <cstring>
 
 #include "shell/pages.h"
 #include "tunnelix/prefs.h"
@@ -10,7 +9,7 @@ Frame frame;
 
 void frame_reset()
 {
-    std::memset(&frame, 0, sizeof frame);
+    frame = Frame{};
 }
 
 int brightness_quarters(int brightness)

@@ -1,6 +1,7 @@
 #include "tunnelix/game.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <ctime>
 
 #include "tunnelix/cues.h"
@@ -22,19 +23,15 @@ Game game;
 
 void game_reset()
 {
+    for (BITMAP *b : {game.pointer_save[0], game.pointer_save[1], game.mole_save[0], game.mole_save[1]})
+        if (b)
+            destroy_bitmap(b);
     game = Game{};
 }
 
 void level_input_reset()
 {
     game.input = LevelInput{};
-    game.input.cursor_col = 4;
-    game.input.cursor_row = 3;
-}
-
-static bool over_ground(int x, int y)
-{
-    return (unsigned)(x - GROUND_X) <= 575u && y >= GROUND_Y && y <= 467;
 }
 
 // Steps the keyboard cursor one cell, then on over the cells that are not
@@ -60,7 +57,7 @@ TickRequests input_tick(const TickKeys &keys, int px, int py)
     latch_press(in.click, keys.button);
     if ((keys.button || in.enter_pending) && !click_was_held) {
         if (rules.alter_timer != 0) {
-            rules_event(FX_CHING1, 1000);
+            rules_event(FX_ALERT, 1000);
         } else if (ground_cell_at(px, py)) {
             lay_piece(px, py);
         }
@@ -72,8 +69,8 @@ TickRequests input_tick(const TickKeys &keys, int px, int py)
             continue;
         move_cursor(a);
         req.move_pointer = true;
-        req.pointer_x = CELL_SIZE * in.cursor_col + 64;
-        req.pointer_y = CELL_SIZE * in.cursor_row + 52;
+        req.pointer_x = GROUND_X + CELL_SIZE * in.cursor_col + CELL_SIZE / 2;  // the cell's centre
+        req.pointer_y = GROUND_Y + CELL_SIZE * in.cursor_row + CELL_SIZE / 2;
     }
 
     if (latch_press(in.enter, keys.enter || keys.space))
@@ -89,8 +86,9 @@ TickRequests input_tick(const TickKeys &keys, int px, int py)
 bool hover_entered_cell(int px, int py)
 {
     const int h = (px - GROUND_X) / CELL_SIZE + 10 * ((py - GROUND_Y) / CELL_SIZE);
-    const bool entered = h != game.input.last_hover && px > 32 && px <= 607 && py > 20 &&
-                         py <= 467 && ground_cell_at(px, py) != 0;
+    // The ground's top and left edge lines do not count here.
+    const bool entered = h != game.input.last_hover && px > GROUND_X && px < GROUND_RIGHT &&
+                         py > GROUND_Y && py < GROUND_BOTTOM && ground_cell_at(px, py) != 0;
     game.input.last_hover = h;
     return entered;
 }
@@ -279,7 +277,7 @@ static void play_level_frames()
             return;
         }
         if (hover_entered_cell(px, py) && prefs.effects_volume > 60)
-            cue_at(FX_CLICK2, prefs.effects_volume - 60, 1500);
+            cue_at(FX_SELECT, prefs.effects_volume - 60, 1500);
         alter_tick();  // a replacement lasts a number of drawn frames
         draw_frame(pages.draw_page, index, px, py);
     }

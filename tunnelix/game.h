@@ -14,7 +14,7 @@ struct LevelInput {
     Latch enter;         // Enter or Space
     bool enter_pending;  // Enter or Space: a click on the next tick
     Latch arrows[4];
-    int cursor_col, cursor_row;  // the keyboard's cell, apart from the mouse
+    int cursor_col = 4, cursor_row = 3;  // the keyboard's cell, apart from the mouse
     bool paused;
     int last_hover;
 };

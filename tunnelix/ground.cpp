@@ -1,15 +1,21 @@
 #include "shell/pages.h"
 #include "tunnelix/ground.h"
 
+#include <initializer_list>
+
 #include "tunnelix/items.h"
 #include "tunnelix/rules.h"
 
 GroundArt ground_art;
 
+bool over_ground(int x, int y)
+{
+    return x >= GROUND_X && x < GROUND_RIGHT && y >= GROUND_Y && y < GROUND_BOTTOM;
+}
+
 bool ground_cell_under(int x, int y, int *col, int *row)
 {
-    const int right = GROUND_X + GROUND_COLS * CELL_SIZE, bottom = GROUND_Y + GROUND_ROWS * CELL_SIZE;
-    if (x < GROUND_X || x >= right || y < GROUND_Y || y >= bottom)
+    if (!over_ground(x, y))
         return false;
     *col = (x - GROUND_X) / CELL_SIZE;
     *row = (y - GROUND_Y) / CELL_SIZE;
@@ -31,6 +37,10 @@ void lay_piece(int x, int y)
 
 void ground_art_reset()
 {
+    free_tunnel_masks();
+    for (BITMAP *b : {ground_art.mole_cell_picture, ground_art.obstacle_tile})
+        if (b)
+            destroy_bitmap(b);
     ground_art = GroundArt{};
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+// Owns its pictures: the masks (make_tunnel_masks) and the two working
+// pictures that create_game_pictures makes with the game's own.
 struct GroundArt {
     BITMAP *tunnel_masks[8];    // 128 inside the tunnel, 0 outside; per piece
     BITMAP *mole_cell_picture;  // the mole's cell as dug so far
@@ -18,7 +20,6 @@ struct GroundArt {
 
 extern GroundArt ground_art;
 
-// Forgets every picture without destroying it.
 void ground_art_reset();
 
 int make_tunnel_masks();  // 0, or -1 when a mask cannot be made
@@ -28,6 +29,8 @@ void free_tunnel_masks();
 BITMAP *soil_picture(int soil);
 
 // Screen points and ground cells: the screen's view of the rules' cells.
+// True inside the ground's rectangle, corners and unused cells included.
+bool over_ground(int x, int y);
 // The cell under (x, y); false off the ground.
 bool ground_cell_under(int x, int y, int *col, int *row);
 // The cell byte under a screen point, 0 off the ground.

@@ -24,6 +24,7 @@ static const MenuRow option_rows[ROW_COUNT] = {
     {344, 345, 385, "Exit", 308, 350, 350},
 };
 enum { NO_ROW_POINTER_Y = 180 };
+enum { VALUE_X = 332 };  // left edge of the values beside the labels
 
 int options_row_at(int x, int y)
 {
@@ -74,7 +75,7 @@ static void apply_change(int row)
         apply_palette(frame.game_palette);
     else if (row == ROW_MUSIC)
         mole_music_unmute(prefs.music_volume);
-    cue(FX_CLICK2, 1000);
+    cue(FX_SELECT, 1000);
 }
 
 static void value_blocks(BITMAP *page, int count, int x, int y)
@@ -109,14 +110,18 @@ void options_after_rows(BITMAP *page, int)
                                                      : "pageflip mode (default)";
     textout_ex(page, item_font(), mode, 228, 388, 82, -1);
 
-    value_blocks(page, prefs.mouse_speed, 362, 130);
-    value_blocks(page, prefs.brightness, 332, 170);
-    value_blocks(page, (prefs.effects_volume + 1) / 32, 332, 210);
-    value_blocks(page, (prefs.music_volume + 1) / 32, 332, 250);
+    // Values start at VALUE_X on their label's line; Mouse Speed's label is longer.
+    const auto label_y = [](int row) { return option_rows[row].label_y; };
+    value_blocks(page, prefs.mouse_speed, VALUE_X + 30, label_y(ROW_MOUSE_SPEED));
+    value_blocks(page, prefs.brightness, VALUE_X, label_y(ROW_BRIGHTNESS));
+    value_blocks(page, (prefs.effects_volume + 1) / 32, VALUE_X, label_y(ROW_EFFECTS));
+    value_blocks(page, (prefs.music_volume + 1) / 32, VALUE_X, label_y(ROW_MUSIC));
     static const char *const difficulty[3] = {"easy", "medium", "hard"};
     const char *d = difficulty[prefs.difficulty >= 0 && prefs.difficulty <= 2 ? prefs.difficulty : 1];
-    textout_ex(page, item_font(), d, 334, 290, 0, -1);
-    textout_ex(page, item_font(), d, 332, 288, 192, -1);
+    // Shadow, then the text two pixels up and left, as the labels are drawn.
+    const int y = label_y(ROW_DIFFICULTY);
+    textout_ex(page, item_font(), d, VALUE_X + 2, y, 0, -1);
+    textout_ex(page, item_font(), d, VALUE_X, y - 2, 192, -1);
 }
 
 int options_leave(int selected)
@@ -124,7 +129,7 @@ int options_leave(int selected)
     if (key[KEY_ESC])
         return 0;
     if (choose_down() && selected == ROW_EXIT) {
-        cue(FX_CLICK1, 1000);
+        cue(FX_CONFIRM, 1000);
         return 0;
     }
     return -1;

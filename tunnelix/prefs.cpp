@@ -9,7 +9,7 @@ Prefs prefs;
 
 void prefs_reset()
 {
-    prefs = Prefs{255, 223, 3, 1, 2};
+    prefs = Prefs{};
 }
 
 int32_t read_le32(const unsigned char *p)
@@ -54,7 +54,7 @@ void prefs_from_bytes(const unsigned char *data, long size)
     int count = version == 2 ? 5 : 4;
     for (int i = 0; i < count && 4 + 4 * (i + 1) <= size; i++)
         *fields[i] = read_le32(data + 4 + 4 * i);
-    const Prefs d{255, 223, 3, 1, 2};
+    const Prefs d{};
     prefs.effects_volume = in_range(prefs.effects_volume, 0, 255, d.effects_volume);
     prefs.music_volume = in_range(prefs.music_volume, 0, 255, d.music_volume);
     prefs.brightness = in_range(prefs.brightness, 0, 7, d.brightness);

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string>
 
+// The initialisers are the defaults.
 struct Prefs {
-    int effects_volume;  // 0, 31, 63 ... 255
-    int music_volume;    // the same steps
-    int brightness;      // 0-7
-    int difficulty;      // 0-2
-    int mouse_speed;     // 0-5
+    int effects_volume = 255;  // 0, 31, 63 ... 255
+    int music_volume = 223;    // the same steps
+    int brightness = 3;        // 0-7
+    int difficulty = 1;        // 0-2
+    int mouse_speed = 2;       // 0-5
 };
 
 extern Prefs prefs;

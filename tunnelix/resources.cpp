@@ -8,8 +8,8 @@ Resources res;
 
 void resources_reset()
 {
-    res.data = nullptr;
-    res.display_switched = 0;
+    unload_mole_datafile();
+    res = Resources{};
 }
 
 // A file with fewer or other items than these would have the program read

@@ -10,7 +10,7 @@ struct Resources {
 
 extern Resources res;
 
-void resources_reset();
+void resources_reset();  // unloads the datafile
 int load_mole_datafile();  // 0, or -1 when moledata.dat cannot be loaded
 void unload_mole_datafile();
 // True when every item the program uses is there with its kind and size.

@@ -69,7 +69,7 @@ void lay_piece_at(int col, int row)
         return;
     uint8_t &cell = rules.ground[cell_index(col, row)];
     if (cell_dug(cell)) {
-        rules_event(FX_CHING1, 1000);
+        rules_event(FX_ALERT, 1000);
         return;
     }
     if (cell_tunnel(cell)) {
@@ -84,7 +84,7 @@ void lay_piece_at(int col, int row)
         cell = (uint8_t)((cell & 0x8F) | (rules.piece_queue[0] << 4));
     }
     rules.queue_scroll = 32;
-    rules_event(FX_CLICK1, 1000);
+    rules_event(FX_CONFIRM, 1000);
     std::memmove(rules.piece_queue, rules.piece_queue + 1, 5 * sizeof rules.piece_queue[0]);
     rules.piece_queue[5] = next_queue_piece();
 }
@@ -124,11 +124,11 @@ static void cross_bonus()
     if (rules.cross_count == 5) {
         set_message("FIVE crosses +10000", 300);
         rules.score += 10000;
-        rules_event(FX_APPLAUSE, 1000);
+        rules_event(FX_CHEER, 1000);
     } else if (rules.cross_count == 10) {
         set_message("TEN crosses +50000", 300);
         rules.score += 50000;
-        rules_event(FX_APPLAUSE, 1000);
+        rules_event(FX_CHEER, 1000);
     } else {
         set_message("Cross bonus +2000", 300);
         rules.score += 2000;
@@ -209,7 +209,7 @@ void mole_halt()
         rules.start_delay = 10000;
         rules.blocks_left = -1;
     } else {
-        rules_event(FX_CHING1, 100);
+        rules_event(FX_ALERT, 100);
         rules.game_end = GAME_LOST;
     }
 }
@@ -226,7 +226,7 @@ int undug_piece_penalty(int *charged)
             n++;
         }
     }
-    rules_event(FX_APPLAUSE, 1000);
+    rules_event(FX_CHEER, 1000);
     return n;
 }
 

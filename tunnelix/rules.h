@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tunnelix/effects.h"
+
 enum {
     GROUND_COLS = 9,
     GROUND_ROWS = 7,
@@ -11,6 +13,8 @@ enum {
     CELL_SIZE = 64,
     GROUND_X = 32,  // screen position of cell (0, 0)
     GROUND_Y = 20,
+    GROUND_RIGHT = GROUND_X + GROUND_COLS * CELL_SIZE,  // first column and line past the ground
+    GROUND_BOTTOM = GROUND_Y + GROUND_ROWS * CELL_SIZE,
 };
 
 // Cell byte: bits 0-3 soil, bits 4-6 tunnel piece, bit 7 dug.
@@ -36,9 +40,6 @@ enum {
 
 // Directions of travel, also the side a mole leaves its cell by.
 enum { MOVE_NONE, MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT };
-
-// The four effects, numbered as the datafile items that name them.
-enum { FX_APPLAUSE = 0, FX_CHING1 = 1, FX_CLICK1 = 2, FX_CLICK2 = 3 };
 
 enum { GAME_PLAYING = 0, GAME_LOST = 1, GAME_QUIT = 2 };
 

@@ -1,8 +1,11 @@
 #include "tunnelix/sound.h"
 
+#include "tunnelix/effects.h"
+
 MoleSound mole_sound;
 
-static const char *const effect_files[] = {
+// In FX_* order.
+static const char *const effect_files[FX_COUNT] = {
     "SOUNDFX/APPLAUSE.WAV", "SOUNDFX/CHING1.WAV", "SOUNDFX/CLICK1.WAV", "SOUNDFX/CLICK2.WAV",
 };
 
@@ -10,6 +13,7 @@ static const char *const music_files[] = {"K_PBOX.XM", "LURID.XM"};
 
 void mole_sound_reset()
 {
+    layer_release(mole_sound.music, mole_sound.samples, MOLE_SOUND_SLOTS);
     mole_sound = MoleSound{};
 }
 
@@ -29,7 +33,7 @@ void mole_sound_init()
     layer_start(20);
     for (SAMPLE *&s : mole_sound.samples)
         s = nullptr;
-    for (int i = 0; i < 4; i++)
+    for (int i = 0; i < FX_COUNT; i++)
         mole_sound.samples[i] = audio_load_wave_sample(effect_files[i]);
 }
 
@@ -69,7 +73,7 @@ void mole_play_effect(int effect, int volume, int speed)
 {
     if (volume == 0 || !mole_sound.music.module)
         return;
-    int slot = effect >= 1 && effect <= 3 ? effect : 0;
+    int slot = effect > 0 && effect < FX_COUNT ? effect : 0;
     mole_sound.last_effect =
         audio_play_sample(mole_sound.samples[slot], effect_rate(speed), library_volume(volume), 0);
 }

@@ -9,7 +9,7 @@ enum { MOLE_SOUND_SLOTS = 16 };
 
 struct MoleSound {
     Music music;                        // no module: no music (and then no effects)
-    SAMPLE *samples[MOLE_SOUND_SLOTS];  // slots 0-3: APPLAUSE, CHING1, CLICK1, CLICK2
+    SAMPLE *samples[MOLE_SOUND_SLOTS];  // slots 0-3: the effects FX_CHEER ... FX_SELECT
     int last_effect;                    // play handle of the latest effect, 0 before any
 };
 
@@ -25,8 +25,7 @@ int mole_music_start(int context, int volume);
 void mole_music_stop();
 void mole_music_mute();
 void mole_music_unmute(int volume);
-// `effect` is the number of the effect's item in moledata.dat (0-3, in slot
-// order); any other number plays slot 0.
+// `effect` is FX_* of tunnelix/effects.h (its slot); any other number plays slot 0.
 void mole_play_effect(int effect, int volume, int speed);
 
 // Playback rate in Hz for a speed: 100, 800 and 2000 are special, all else

@@ -16,6 +16,7 @@
 #include "prefs.h"
 #include "resources.h"
 #include "rules.h"
+#include "tunnelix/reset_all.h"
 
 namespace {
 
@@ -57,8 +58,6 @@ void open_memory_pages()
 
 void close_memory_pages()
 {
-    destroy_bitmap(pages.first_page);
-    destroy_bitmap(pages.second_page);
     pages_reset();
 }
 
@@ -67,12 +66,9 @@ void close_memory_pages()
 // redraw, so all three cell redraws happen.
 void BM_GameFrame(benchmark::State &state)
 {
+    tunnelix_reset_all();
     const std::string which = use_data();
     open_memory_pages();
-    prefs_reset();
-    rules_reset();
-    ground_art_reset();
-    game_reset();
     rules.level = 1;
     create_game_pictures();
     level_setup();

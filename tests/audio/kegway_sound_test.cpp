@@ -10,6 +10,7 @@
 #include "fixtures.h"
 #include "settings.h"
 #include "sound.h"
+#include "kegway/reset_all.h"
 
 static const char *const effect_names[] = {"CANONBNG", "CASHR",  "CHEER", "AAAAH", "DWNDRAIN",
                                            "LOWPING",  "HIHAT1", "CORK",  "SNARE2", "BUZZ"};
@@ -32,8 +33,7 @@ struct KegwaySound : ::testing::Test {
     void SetUp() override
     {
         start_allegro();
-        settings_reset();
-        sound_reset();
+        kegway_reset_all();
         // Every effect but the buzzer, each with its own length to tell them apart.
         for (int i = 0; i < 9; i++)
             write_wav(std::string("SOUNDFX/") + effect_names[i] + ".WAV", 1000 + i);

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "fixtures.h"
-#include "sound.h"
+#include "tunnelix/effects.h"
+#include "tunnelix/sound.h"
 
-static const char *const effect_names[] = {"APPLAUSE", "CHING1", "CLICK1", "CLICK2"};
-// The effects' item numbers in moledata.dat.
-enum { APPLAUSE, CHING1, CLICK1, CLICK2 };
+// The file each effect's slot loads, in FX_* order.
+static const char *const effect_names[FX_COUNT] = {"APPLAUSE", "CHING1", "CLICK1", "CLICK2"};
 
 struct TunnelixSound : ::testing::Test {
     ScratchDir dir;
@@ -17,7 +17,7 @@ struct TunnelixSound : ::testing::Test {
     {
         start_allegro();
         mole_sound_reset();
-        for (int i = 0; i < 4; i++)
+        for (int i = 0; i < FX_COUNT; i++)
             write_wav(std::string("SOUNDFX/") + effect_names[i] + ".WAV", 2000 + i);
         write_module("K_PBOX.XM", "title");
         write_module("LURID.XM", "game");
@@ -68,7 +68,7 @@ TEST_F(TunnelixSound, ContextsChooseTheirModule)
 TEST_F(TunnelixSound, EffectsNeedVolumeAndMusic)
 {
     mole_sound_init();
-    mole_play_effect(CHING1, 255, 1000);
+    mole_play_effect(FX_ALERT, 255, 1000);
     EXPECT_EQ(audio.effects_started, 0);  // no music loaded yet
 
     mole_music_start(0, 128);
@@ -77,8 +77,8 @@ TEST_F(TunnelixSound, EffectsNeedVolumeAndMusic)
         int slot;  // -1: nothing plays
     };
     const Case cases[] = {
-        {CHING1, 0, 1000, -1}, {CHING1, 255, 100, 1}, {CLICK1, 200, 1000, 2},
-        {CLICK2, 3, 1500, 3},  {APPLAUSE, 64, 2000, 0}, {7, 255, 800, 0}, {-1, 255, 1000, 0},
+        {FX_ALERT, 0, 1000, -1}, {FX_ALERT, 255, 100, 1}, {FX_CONFIRM, 200, 1000, 2},
+        {FX_SELECT, 3, 1500, 3},  {FX_CHEER, 64, 2000, 0}, {7, 255, 800, 0}, {-1, 255, 1000, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.effect);
@@ -101,15 +101,15 @@ TEST_F(TunnelixSound, MissingFilesLeaveThatSoundSilent)
     std::remove("LURID.XM");
     std::remove("SOUNDFX/CLICK1.WAV");
     mole_sound_init();
-    EXPECT_EQ(mole_sound.samples[2], nullptr);
+    EXPECT_EQ(mole_sound.samples[FX_CONFIRM], nullptr);
     EXPECT_EQ(mole_music_start(1, 255), 0);
     EXPECT_EQ(mole_sound.music.module, nullptr);
-    mole_play_effect(CLICK1, 255, 1000);
+    mole_play_effect(FX_CONFIRM, 255, 1000);
     EXPECT_EQ(audio.effects_started, 0);
 
     mole_music_start(0, 255);
-    mole_play_effect(CLICK1, 255, 1000);  // its sample failed to load
+    mole_play_effect(FX_CONFIRM, 255, 1000);  // its sample failed to load
     EXPECT_EQ(audio.effects_started, 0);
-    mole_play_effect(CHING1, 255, 1000);
+    mole_play_effect(FX_ALERT, 255, 1000);
     EXPECT_EQ(audio.effects_started, 1);
 }

@@ -13,6 +13,7 @@
 #include "kegway/playfield.h"
 #include "kegway/tileset.h"
 #include "shell/timing.h"
+#include "kegway/reset_all.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ struct Screen : ::testing::Test {
     }
     void SetUp() override
     {
+        kegway_reset_all();
         common.game_font = font;
         t.back_tiles[0] = keep(block(64, 64, BACK));
         t.path_tiles[7] = keep(block(8, 64, PATH));

@@ -15,6 +15,7 @@
 #include "kegway/levelset.h"
 #include "shell/hiscore.h"
 #include "tiltpile/game.h"
+#include "kegway/reset_all.h"
 
 namespace {
 
@@ -34,8 +35,9 @@ struct Table : ::testing::Test {
     std::string dir, old_dir;
     void SetUp() override
     {
+        kegway_reset_all();
         kegway_hiscore_setup();
-        hiscore_reset();
+        hiscore_reset();  // the default table with this program's name
         levelset.levlistnum = 1;
         levelset.set_title = "Cellar Classics";
         char tmpl[] = "/tmp/kegscore-XXXXXX";

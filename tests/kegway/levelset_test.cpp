@@ -16,6 +16,7 @@
 #include "kegway/level_io.h"
 #include "kegway/levelset.h"
 #include "kegway/tileset.h"
+#include "kegway/reset_all.h"
 
 namespace {
 
@@ -174,7 +175,7 @@ struct ShippedSets : ::testing::Test {
     }
     void SetUp() override
     {
-        levelset_reset();
+        kegway_reset_all();
         read_level_list();
     }
     // Whether `object` of the default set opens with the password in force.

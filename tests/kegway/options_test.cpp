@@ -11,6 +11,7 @@
 #include "kegway/settings.h"
 #include "kegway/starfield.h"
 #include "title_fixture.h"
+#include "kegway/reset_all.h"
 
 namespace {
 
@@ -53,13 +54,12 @@ TEST(OptionsSteps, VolumesMouseSpeedAndBrightnessWrap)
 struct OptionsClicks : ::testing::Test {
     void SetUp() override
     {
-        settings_reset();
+        kegway_reset_all();
         std::memset(levelset.level_list, 0, sizeof levelset.level_list);
         std::strcpy(levelset.level_list[0], "Default levels");
         std::strcpy(levelset.level_list[1], "SETONE.DAT");
         std::strcpy(levelset.level_list[2], "SETTWO.DAT");
         levelset.levlistnum = 1;
-        options_reset();
     }
 };
 
@@ -144,11 +144,8 @@ struct OptionsDraw : ::testing::Test {
     BITMAP *page = nullptr;
     void SetUp() override
     {
-        settings_reset();
-        menu_reset();
+        kegway_reset_all();
         menu.data = data.objects;
-        common_reset();
-        options_reset();
         std::memset(levelset.level_list, 0, sizeof levelset.level_list);
         levelset.levlistnum = 0;
         options.panel = create_bitmap(BAR_W, PANEL_H);

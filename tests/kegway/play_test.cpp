@@ -8,6 +8,7 @@
 #include "kegway/play.h"
 #include "kegway/playfield.h"
 #include "kegway/settings.h"
+#include "kegway/reset_all.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct Palettes : ::testing::Test {
     RGB level[256], out[256];
     void SetUp() override
     {
-        settings_reset();
+        kegway_reset_all();
         level_palette(level);
     }
 };

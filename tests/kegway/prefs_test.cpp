@@ -14,6 +14,7 @@
 #include "kegway/levelset.h"
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
+#include "kegway/reset_all.h"
 
 namespace {
 
@@ -172,8 +173,7 @@ struct PrefsFiles : ::testing::Test {
         ASSERT_NE(mkdtemp(dir), nullptr);
         ASSERT_EQ(chdir(dir), 0);
         ASSERT_EQ(mkdir("KDATA", 0755), 0);
-        levelset_reset();
-        settings_reset();
+        kegway_reset_all();
     }
     void TearDown() override { std::system(("rm -rf '" + std::string(dir) + "'").c_str()); }
     static void write(const char *path, const std::string &text)

@@ -14,6 +14,7 @@
 #include "kegway/common.h"
 #include "kegway/level.h"
 #include "kegway/tileset.h"
+#include "kegway/reset_all.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ struct TilesetFiles : Tilesets {
     {
         std::snprintf(dir, sizeof dir, "/tmp/kegway_tileset_XXXXXX");
         ASSERT_NE(mkdtemp(dir), nullptr);
-        common_reset();
+        kegway_reset_all();
         common.common_font = common.game_font = common_font_stub;
     }
     void TearDown() override
@@ -261,8 +262,10 @@ struct TilesetFiles : Tilesets {
         FILE *m = std::fopen(path("manifest.txt").c_str(), "w");
         std::fputs(manifest.c_str(), m);
         std::fclose(m);
-        // The packer beside this test's source: <repo>/tests/kegway/ -> <repo>/assets/common/.
-        std::string repo = __FILE__;
+        // The packer from this test's data folder: <repo>/tests/kegway/data -> <repo>/assets/common/.
+        // (__FILE__ may be relative when the compiler cache rewrites paths, and the test
+        // runs in a scratch folder.)
+        std::string repo = TEST_DATA;
         repo.resize(repo.rfind("/tests/kegway/"));
         const std::string cmd = "sh '" + repo + "/assets/common/pack.sh' '" + path(out) + "' '" +
                                 path("manifest.txt") + "'";

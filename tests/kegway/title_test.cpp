@@ -7,6 +7,7 @@
 #include "kegway/starfield.h"
 #include "kegway/title.h"
 #include "title_fixture.h"
+#include "kegway/reset_all.h"
 
 namespace {
 
@@ -86,8 +87,7 @@ struct TitleFrame : ::testing::Test {
     BITMAP *page = nullptr;
     void SetUp() override
     {
-        title_reset();
-        menu_reset();
+        kegway_reset_all();
         menu.data = data.objects;
         dirty_rects_reset(menu.rects, MENU_RECTS);
         title.flash = create_bitmap(FLASH_W, FLASH_H);

@@ -6,6 +6,7 @@
 #include "particles.h"
 #include "play.h"
 #include "sounds.h"
+#include "tiltpile/reset_all.h"
 
 std::vector<Played> played;
 
@@ -18,19 +19,16 @@ void Game::SetUp()
 {
     std::srand(1);
     played.clear();
-    sounds_reset();
+    tiltpile_reset_all();
     sounds.play = record;
-    board_reset();
     board_start_values();
     board_fill_queue();
-    play_reset();
     ASSERT_EQ(particles_open(), 0);
 }
 
 void Game::TearDown()
 {
-    particles_reset();
-    sounds_reset();
+    tiltpile_reset_all();
 }
 
 void clear_board()

@@ -4,6 +4,7 @@
 
 #include "dirty.h"
 #include "draw.h"
+#include "tiltpile/reset_all.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Pages2 : ::testing::Test {
             p = create_bitmap_ex(8, 640, 480);
             blit(background, p, 0, 0, 0, 0, 640, 480);
         }
-        dirty_reset();
+        tiltpile_reset_all();
     }
     void TearDown() override
     {

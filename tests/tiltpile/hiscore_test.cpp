@@ -11,6 +11,7 @@
 #include "game.h"
 #include "hiscore.h"
 #include "../common/wide_font.h"
+#include "tiltpile/reset_all.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Table : ::testing::Test {
     void SetUp() override
     {
         score_table_setup(nullptr);
-        hiscore_reset();
+        tiltpile_reset_all();
         char tmpl[] = "/tmp/hiscore-XXXXXX";
         ASSERT_TRUE(mkdtemp(tmpl));
         dir = tmpl;

@@ -10,6 +10,7 @@
 #include "levels.h"
 #include "pages.h"
 #include "rules.h"
+#include "tunnelix/reset_all.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ struct Drawing : ::testing::Test {
 
     void SetUp() override
     {
+        tunnelix_reset_all();
         fake_data_install();
-        rules_reset();
-        ground_art_reset();
-        game_reset();
         rules.level = 1;
         level_rules_setup();
         ASSERT_EQ(make_tunnel_masks(), 0);
@@ -252,8 +251,6 @@ TEST_F(Drawing, LevelSetUpTintsTheDugTextureAndDrawsBothPages)
         EXPECT_EQ(page_px(second, l.start.col, l.start.row, 9, 9), tex->line[9][9]);
     }
     pages_reset();
-    destroy_bitmap(first);
-    destroy_bitmap(second);
 }
 
 TEST_F(Drawing, QueuePanelShowsTheNextPiecesAndNeverANegativeCount)

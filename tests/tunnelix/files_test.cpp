@@ -18,6 +18,7 @@
 #include "resources.h"
 #include "scores.h"
 #include "../common/wide_font.h"
+#include "tunnelix/reset_all.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ struct Files : ::testing::Test {
         char tmpl[] = "/tmp/tunnelix-files-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        prefs_reset();
-        scores_reset();
+        tunnelix_reset_all();
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 

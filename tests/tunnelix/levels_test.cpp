@@ -8,6 +8,7 @@
 #include "levels.h"
 #include "ground.h"
 #include "rules.h"
+#include "tunnelix/reset_all.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(Levels, EachLayoutPutsStartObstaclesAndPiecesOnTheGround)
     };
     for (const LayoutCase &c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        rules_reset();
+        tunnelix_reset_all();
         rules.level = c.level;
         rules.difficulty = 1;
         level_rules_setup();
@@ -70,7 +71,7 @@ TEST(Levels, EachLayoutPutsStartObstaclesAndPiecesOnTheGround)
 
 TEST(Levels, SetUpAppliesTheStartValues)
 {
-    rules_reset();
+    tunnelix_reset_all();
     rules.level = 3;
     rules.difficulty = 2;
     rules.score = 1234;
@@ -154,7 +155,7 @@ TEST(Levels, FirstLevelIsWonByDiggingTheTargetThenTheNextFollows)
         {7, 1, PIECE_CORNER_LB},  {7, 2, PIECE_VERTICAL},   {7, 3, PIECE_VERTICAL},
         {7, 4, PIECE_VERTICAL},
     };
-    rules_reset();
+    tunnelix_reset_all();
     rules.level = 1;
     rules.difficulty = 0;
     level_rules_setup();

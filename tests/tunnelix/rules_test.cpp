@@ -7,6 +7,7 @@
 
 #include "ground.h"
 #include "rules.h"
+#include "tunnelix/reset_all.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ uint8_t &cell(int col, int row) { return rules.ground[cell_index(col, row)]; }
 struct Rules_ : ::testing::Test {
     void SetUp() override
     {
-        rules_reset();
+        tunnelix_reset_all();
         rules.event_count = 0;
         for (uint8_t &c : rules.ground)
             c = 1;  // plain soil everywhere
@@ -102,7 +103,7 @@ TEST_F(Rules_, LayingOnPlainGroundTakesTheQueueHeadFreeOfCharge)
     EXPECT_EQ(rules.alter_timer, 0);
     EXPECT_EQ(rules.piece_queue[0], 2);
     EXPECT_EQ(rules.piece_queue[4], 6);
-    EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CLICK1, 1000}}));
+    EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CONFIRM, 1000}}));
 }
 
 TEST_F(Rules_, DugCellsRefuseAClickWithASound)
@@ -117,7 +118,7 @@ TEST_F(Rules_, DugCellsRefuseAClickWithASound)
         EXPECT_EQ(cell(col, 1), before);
         EXPECT_EQ(rules.piece_queue[0], 1);
         EXPECT_EQ(rules.queue_scroll, 0);
-        EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CHING1, 1000}}));
+        EXPECT_EQ(heard(), (std::vector<Heard>{{FX_ALERT, 1000}}));
     }
 }
 
@@ -276,7 +277,7 @@ TEST_F(Rules_, CrossRepassesEarnBonusesTheFifthAndTenthMore)
         EXPECT_EQ(rules.cross_repass, p.bonus ? 1 : 0);
         EXPECT_EQ(heard().size(), p.applause ? 1u : 0u);
         if (p.applause) {
-            EXPECT_EQ(heard()[0], (Heard{FX_APPLAUSE, 1000}));
+            EXPECT_EQ(heard()[0], (Heard{FX_CHEER, 1000}));
         }
     }
     EXPECT_EQ(rules.cross_count, 11);
@@ -322,7 +323,7 @@ TEST_F(Rules_, HaltingWinsWithTheTargetReachedAndLosesOtherwise)
             } else {
                 EXPECT_EQ(rules.blocks_left, 3);
                 EXPECT_EQ(rules.game_end, GAME_LOST);
-                EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CHING1, 100}}));
+                EXPECT_EQ(heard(), (std::vector<Heard>{{FX_ALERT, 100}}));
             }
         }
     }
@@ -354,7 +355,7 @@ TEST_F(Rules_, UndugPiecesAreChargedCellByCell)
     EXPECT_EQ(charged[0], cell_index(1, 1));
     EXPECT_EQ(charged[1], cell_index(0, 4));
     EXPECT_EQ(charged[2], cell_index(8, 6));
-    EXPECT_EQ(heard(), (std::vector<Heard>{{FX_APPLAUSE, 1000}}));
+    EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CHEER, 1000}}));
 }
 
 TEST(StartValues, FollowLevelAndDifficulty)

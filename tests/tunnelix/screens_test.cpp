@@ -12,6 +12,7 @@
 #include "options.h"
 #include "prefs.h"
 #include "rules.h"
+#include "tunnelix/reset_all.h"
 
 namespace {
 
@@ -27,11 +28,9 @@ std::vector<int> heard()
 struct LevelInput_ : ::testing::Test {
     void SetUp() override
     {
-        rules_reset();
-        game_reset();
+        tunnelix_reset_all();
         rules.level = 1;
         level_rules_setup();
-        level_input_reset();
         rules.event_count = 0;
     }
 
@@ -53,7 +52,7 @@ TEST_F(LevelInput_, HoldingTheButtonLaysOnePieceEachPressLaysAnother)
     tick(button());
     tick(button());
     tick(button());
-    EXPECT_EQ(heard(), (std::vector<int>{FX_CLICK1}));
+    EXPECT_EQ(heard(), (std::vector<int>{FX_CONFIRM}));
     EXPECT_NE(cell_tunnel(at(4, 2)), 0);
     tick(none());
     tick(button(), 364, 200);
@@ -84,7 +83,7 @@ TEST_F(LevelInput_, APendingReplacementRefusesEveryClick)
     tick(button());
     tick(none());
     tick(button(), 5, 5);  // off the ground too
-    EXPECT_EQ(heard(), (std::vector<int>{FX_CHING1, FX_CHING1}));
+    EXPECT_EQ(heard(), (std::vector<int>{FX_ALERT, FX_ALERT}));
     EXPECT_EQ(at(4, 2), before);
     tick(none());
     rules.alter_timer = 0;
@@ -171,7 +170,7 @@ TEST(Menus, KeysStepThroughTheItemsWithWrapAround)
 
 TEST(Options, ValuesStepAndWrap)
 {
-    prefs_reset();
+    tunnelix_reset_all();
     struct Case {
         int row;
         bool raise;

@@ -1,0 +1,42 @@
+#include "kegway/reset_all.h"
+
+#include "kegway/common.h"
+#include "kegway/draw.h"
+#include "kegway/editor/editor.h"
+#include "kegway/game.h"
+#include "kegway/levelset.h"
+#include "kegway/menu.h"
+#include "kegway/options.h"
+#include "kegway/play.h"
+#include "kegway/playfield.h"
+#include "kegway/settings.h"
+#include "kegway/sound.h"
+#include "kegway/starfield.h"
+#include "kegway/tileset.h"
+#include "kegway/title.h"
+#include "shell/hiscore.h"
+#include "shell/pages.h"
+#include "shell/timing.h"
+
+void kegway_reset_all()
+{
+    // Pictures and tilesets before the common datafile: a tileset's font
+    // hands the game font back to the common one.
+    editor_reset();
+    level_draw_reset();
+    level_play_reset();
+    playfield_reset();
+    tileset_reset();
+    title_reset();
+    starfield_reset();
+    options_reset();
+    menu_reset();
+    sound_reset();
+    common_reset();
+    game_reset();
+    levelset_reset();
+    settings_reset();
+    hiscore_reset();
+    pages_reset();
+    timing_reset();
+}

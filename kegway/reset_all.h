@@ -1,0 +1,5 @@
+// The whole program's state as at start: every module's reset in one call,
+// for tests and tools that need a fresh run.
+#pragma once
+
+void kegway_reset_all();

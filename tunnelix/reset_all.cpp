@@ -1,0 +1,30 @@
+#include "tunnelix/reset_all.h"
+
+#include "shell/pages.h"
+#include "shell/timing.h"
+#include "tunnelix/attract.h"
+#include "tunnelix/frame.h"
+#include "tunnelix/game.h"
+#include "tunnelix/ground.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/resources.h"
+#include "tunnelix/rules.h"
+#include "tunnelix/scores.h"
+#include "tunnelix/sound.h"
+
+void tunnelix_reset_all()
+{
+    // Pictures first: the game's and the ground's are freed while the
+    // library that made them is still as it was.
+    game_reset();
+    ground_art_reset();
+    attract_reset();
+    mole_sound_reset();
+    resources_reset();
+    frame_reset();
+    rules_reset();
+    prefs_reset();
+    scores_reset();
+    pages_reset();
+    timing_reset();
+}
