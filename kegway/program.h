@@ -1,0 +1,15 @@
+// kegway's start-up and shutdown, shared by the program and the drivers
+// that run one part of it on its own for end-to-end tests.
+#pragma once
+
+// Everything up to the running clock: the library, the preferences and
+// level list (before the display, so a damaged progress line can still be
+// shown in a message box), the display pages and window, the sound, the
+// common datafile and its font, the mouse speed and the high-score table.
+// 0 when the game can run; -1 when it cannot, with the reason already shown
+// and everything it started stopped again.
+int kegway_start(int argc, char **argv);
+
+// The shutdown in the reverse order; the preferences are written last,
+// after sound and graphics are down.
+void kegway_stop();
