@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     items[ITEM_CORNER_TOP] = {kind(ITEM_CORNER_TOP), "CORNER_TOP", make_top_corner(), false, ""};
     items[ITEM_CORNER_BOTTOM] = {kind(ITEM_CORNER_BOTTOM), "CORNER_BOTTOM", make_bottom_corner(), false, ""};
     items[ITEM_OBSTACLE] = {kind(ITEM_OBSTACLE), "OBSTACLE", make_obstacle(), false, ""};
-    FontStyle style{DEJAVU_SANS_BOLD, 15, gp::GREY.first + 6, 4};
+    FontStyle style{DEJAVU_SANS_BOLD, 16, gp::GREY.first + 6, 4};
     items[ITEM_FONT] = {kind(ITEM_FONT), "MOLE_FONT", font_grid(style), false, ""};
     items[ITEM_MENU_PALETTE] = {kind(ITEM_MENU_PALETTE), "TITLE_PALETTE", swatch(), true, ""};
     std::vector<BITMAP *> pieces = make_title_pieces();
