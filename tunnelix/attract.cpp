@@ -26,13 +26,16 @@ const int bounce_table[BOUNCE_LAST + 1] = {
     16,
 };
 
+// Lines 3-6 are two rows in the library's 8x8 font: a grey label whose
+// leader dots stop one character short of its green value, and values of a
+// length that centres each row on the screen.
 const char *const credit_lines[6] = {
     "by",
     "Team Tunnelix",
-    "Code, art, sound:",
-    "the Tunnelix project",
-    "Built with:",
-    "Allegro 4, libxmp, FreeType, DejaVu fonts",
+    "Digging & design ...",
+    "Team Tunnelix, underground",
+    "Built with ........",
+    "Allegro 4, libxmp, FreeType, DejaVu",
 };
 
 const int menu_pointer_y[5] = {0, 200, 240, 282, 342};

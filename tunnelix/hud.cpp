@@ -47,6 +47,13 @@ void draw_message(BITMAP *page)
 void draw_level_page(BITMAP *page)
 {
     draw_ground(page);
+    // The corner cells are no ground; their pictures frame the panels.
+    BITMAP *corner_top = item_bitmap(ITEM_CORNER_TOP), *corner_bottom = item_bitmap(ITEM_CORNER_BOTTOM);
+    if (corner_top)
+        blit(corner_top, page, 0, 0, 0, 0, corner_top->w, corner_top->h);
+    if (corner_bottom)
+        blit(corner_bottom, page, 0, 0, page->w - corner_bottom->w, page->h - corner_bottom->h,
+             corner_bottom->w, corner_bottom->h);
     BITMAP *top = item_bitmap(ITEM_PANEL_TOP), *bottom = item_bitmap(ITEM_PANEL_BOTTOM);
     if (top)
         blit(top, page, 0, 0, 0, 0, 128, 48);

@@ -39,4 +39,6 @@ const DatafileItem mole_items[ITEM_COUNT] = {
     {DAT_FONT, 0, 0, 0, 0, 0},                                   // 27 font
     {DAT_PALETTE, 0, 0, 0, 0, 0},                                // 28 menu palette
     {DAT_BITMAP, 0, 0, PICTURE_DEPTH, 0, 0},                     // 29 title
+    {DAT_BITMAP, 160, 84, PICTURE_DEPTH, 0, 0},                  // 30 top corner
+    {DAT_BITMAP, 160, 76, PICTURE_DEPTH, 0, 0},                  // 31 bottom corner
 };

@@ -23,7 +23,9 @@ enum {
     ITEM_OBSTACLE = 25,
     ITEM_FONT = 27,
     ITEM_MENU_PALETTE = 28,
-    ITEM_COUNT = 30,
+    ITEM_CORNER_TOP = 30,     // 160x84 bitmap at (0, 0), under the queue panel
+    ITEM_CORNER_BOTTOM = 31,  // 160x76 bitmap at (480, 404), under the score panel
+    ITEM_COUNT = 32,
 };
 
 // Kind, depth and the sizes drawing relies on for every item, in item

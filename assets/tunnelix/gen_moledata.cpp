@@ -70,6 +70,8 @@ int main(int argc, char **argv)
     items[ITEM_MOLE_STRIDE] = {kind(ITEM_MOLE_STRIDE), "MOLE_RIGHT", make_mole(1), false, ""};
     items[ITEM_PANEL_TOP] = {kind(ITEM_PANEL_TOP), "QUEUE_PANEL", make_queue_panel(), false, ""};
     items[ITEM_PANEL_BOTTOM] = {kind(ITEM_PANEL_BOTTOM), "SCORE_PANEL", make_score_panel(), false, ""};
+    items[ITEM_CORNER_TOP] = {kind(ITEM_CORNER_TOP), "CORNER_TOP", make_top_corner(), false, ""};
+    items[ITEM_CORNER_BOTTOM] = {kind(ITEM_CORNER_BOTTOM), "CORNER_BOTTOM", make_bottom_corner(), false, ""};
     items[ITEM_OBSTACLE] = {kind(ITEM_OBSTACLE), "OBSTACLE", make_obstacle(), false, ""};
     FontStyle style{DEJAVU_SANS_BOLD, 15, gp::GREY.first + 6, 4};
     items[ITEM_FONT] = {kind(ITEM_FONT), "MOLE_FONT", font_grid(style), false, ""};

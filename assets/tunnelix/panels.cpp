@@ -10,17 +10,18 @@
 
 namespace {
 
-// Planks of wood running across, lit at the panel's outer bevel.
-void wood(BITMAP *b)
+// Planks of wood running across, lit at the panel's outer bevel. (ox, oy)
+// shifts the boards, so a picture placed beside a panel continues its planks.
+void wood(BITMAP *b, int ox = 0, int oy = 0)
 {
     for (int y = 0; y < b->h; y++)
         for (int x = 0; x < b->w; x++) {
-            int plank = y / 12;
-            float grain = fbm_tile(x * 0.25f + plank * 40, y * 2.0f, 256, 16, 3, 301 + plank);
+            int plank = (y + oy) / 12;
+            float grain = fbm_tile((x + ox) * 0.25f + plank * 40, (y + oy) * 2.0f, 256, 16, 3, 301 + plank);
             float t = 0.35f + 0.45f * grain;
-            if (y % 12 == 0)
+            if ((y + oy) % 12 == 0)
                 t = 0.12f;  // seam between planks
-            else if (y % 12 == 1)
+            else if ((y + oy) % 12 == 1)
                 t += 0.15f;
             putpixel(b, x, y, ramp_at(gp::BARK, t, x, y));
         }
@@ -74,6 +75,39 @@ void caption(BITMAP *b, const char *text, int x, int y, int size)
             }
 }
 
+// A gold paw print, toes up; `turn` 1 tilts the toes to the right, -1 left.
+void paw_print(BITMAP *b, int px, int py, int turn)
+{
+    circlefill(b, px, py + 1, 2, gp::GOLD.first + 2);
+    putpixel(b, px - 3 + turn, py - 2, gp::GOLD.first + 3);
+    putpixel(b, px - 1 + turn, py - 3, gp::GOLD.first + 3);
+    putpixel(b, px + 1 + turn, py - 3, gp::GOLD.first + 3);
+    putpixel(b, px + 3 + turn, py - 2, gp::GOLD.first + 3);
+}
+
+// The trim along an edge that faces the ground: a gold line inside a dark one.
+void ground_edge_h(BITMAP *b, int y, int x0, int x1, int step)
+{
+    hline(b, x0, y, x1, gp::BARK.first);
+    hline(b, x0, y - step, x1, gp::GOLD.first + 3);
+    hline(b, x0, y - 2 * step, x1, gp::BARK.first + 1);
+}
+
+void ground_edge_v(BITMAP *b, int x, int y0, int y1, int step)
+{
+    vline(b, x, y0, y1, gp::BARK.first);
+    vline(b, x - step, y0, y1, gp::GOLD.first + 3);
+    vline(b, x - 2 * step, y0, y1, gp::BARK.first + 1);
+}
+
+// A trail of paw prints walking left to right across a strip.
+void paw_trail(BITMAP *b, int x0, int x1, int y)
+{
+    int i = 0;
+    for (int x = x0; x <= x1; x += 14, i++)
+        paw_print(b, x, y + (i % 2 ? -4 : 3), 1);
+}
+
 }  // namespace
 
 BITMAP *make_queue_panel()
@@ -100,12 +134,7 @@ BITMAP *make_queue_panel()
     hline(b, 0, PANEL_H - 1, PANEL_W - 1, gp::BARK.first);
     vline(b, PANEL_W - 1, 36, PANEL_H - 1, gp::BARK.first);
     // A small paw print between the rivets.
-    const int px = 107, py = 41;
-    circlefill(b, px, py + 1, 2, gp::GOLD.first + 2);
-    putpixel(b, px - 3, py - 2, gp::GOLD.first + 3);
-    putpixel(b, px - 1, py - 3, gp::GOLD.first + 3);
-    putpixel(b, px + 1, py - 3, gp::GOLD.first + 3);
-    putpixel(b, px + 3, py - 2, gp::GOLD.first + 3);
+    paw_print(b, 107, 41, 0);
     return b;
 }
 
@@ -143,5 +172,43 @@ BITMAP *make_score_panel()
     outline(e, gp::BARK.first);
     masked_blit(e, b, 0, 0, 0, 0, PANEL_W, PANEL_H);
     destroy_bitmap(e);
+    return b;
+}
+
+BITMAP *make_top_corner()
+{
+    BITMAP *b = create_bitmap_ex(8, CORNER_TOP_W, CORNER_TOP_H);
+    wood(b);
+    // Beside the next piece's slot: an arrow pointing at it and "NEXT".
+    caption(b, "NEXT", 130, 6, 8);
+    const int ay = 27;
+    for (int i = 0; i < 7; i++)
+        vline(b, 134 + i, ay - i, ay + i, gp::GOLD.first + 3);
+    rectfill(b, 141, ay - 2, 152, ay + 2, gp::GOLD.first + 3);
+    hline(b, 134, ay, 152, gp::GOLD.first + 5);
+    // Below the panel, a mole's tracks lead off toward the ground.
+    paw_trail(b, 14, 140, 65);
+    rivet(b, 4, 52);
+    rivet(b, 4, 74);
+    ground_edge_h(b, CORNER_TOP_H - 1, 0, CORNER_TOP_W - 1, 1);
+    ground_edge_v(b, CORNER_TOP_W - 1, 0, CORNER_TOP_H - 1, 1);
+    return b;
+}
+
+BITMAP *make_bottom_corner()
+{
+    BITMAP *b = create_bitmap_ex(8, CORNER_BOTTOM_W, CORNER_BOTTOM_H);
+    // The score panel sits at (32, 28) of this picture: carry its planks on.
+    wood(b, 256 - 32, 48 - 28);
+    paw_trail(b, 16, 150, 14);
+    rivet(b, 13, 40);
+    rivet(b, 13, 64);
+    // Edges toward the ground are the top and the left here.
+    hline(b, 0, 0, CORNER_BOTTOM_W - 1, gp::BARK.first);
+    hline(b, 1, 1, CORNER_BOTTOM_W - 1, gp::GOLD.first + 3);
+    hline(b, 2, 2, CORNER_BOTTOM_W - 1, gp::BARK.first + 1);
+    vline(b, 0, 0, CORNER_BOTTOM_H - 1, gp::BARK.first);
+    vline(b, 1, 1, CORNER_BOTTOM_H - 1, gp::GOLD.first + 3);
+    vline(b, 2, 2, CORNER_BOTTOM_H - 1, gp::BARK.first + 1);
     return b;
 }

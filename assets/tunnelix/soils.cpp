@@ -76,7 +76,9 @@ void garden(BITMAP *b)
         bump(h, rng_float(rng) * CELL, rng_float(rng) * CELL, 1.5f + rng_float(rng) * 2.5f,
              0.25f + rng_float(rng) * 0.2f);
     Field tone = noise_field(2, 3, 8);
-    shade(b, h, gp::EARTH, 0.32f, 0.85f, 5.0f, &tone);
+    // Soft relief: on odd levels a laid piece is only a quarter darker than
+    // the soil around it, and strong bumps would hide that edge.
+    shade(b, h, gp::EARTH, 0.42f, 0.85f, 3.2f, &tone);
     // Root threads: short wandering lines of bark.
     for (int i = 0; i < 3; i++) {
         float x = rng_float(rng) * CELL, y = rng_float(rng) * CELL;
@@ -135,7 +137,8 @@ void field(BITMAP *b)
     }
 }
 
-// 3: mown lawn in broad light and dark stripes.
+// 3: mown lawn in broad, gentle light and dark stripes (gentle, so a piece
+// laid on it, a quarter darker, still stands out).
 void lawn(BITMAP *b)
 {
     Rng rng{33};
@@ -143,7 +146,7 @@ void lawn(BITMAP *b)
     for (int y = 0; y < CELL; y++)
         for (int x = 0; x < CELL; x++) {
             float stripe = 0.5f + 0.5f * std::cos(2 * PI * x / CELL);
-            float t = 0.22f + 0.18f * stripe + 0.22f * tone.v[y * CELL + x];
+            float t = 0.38f + 0.07f * stripe + 0.14f * tone.v[y * CELL + x];
             putpixel(b, x, y, ramp_at(gp::GREEN, t, x, y));
         }
     // Blades: short strokes, lighter at the tip, leaning with the stripe.
@@ -152,7 +155,7 @@ void lawn(BITMAP *b)
         float stripe = 0.5f + 0.5f * std::cos(2 * PI * x / CELL);
         float lean = stripe > 0.5f ? 0.35f : -0.35f;
         int len = rng_int(rng, 2, 4);
-        float base = 0.25f + 0.35f * stripe + rng_float(rng) * 0.15f;
+        float base = 0.38f + 0.12f * stripe + rng_float(rng) * 0.12f;
         for (int s = 0; s < len; s++) {
             float t = base + 0.12f * s;
             put_wrapped(b, (int)(x + lean * s), (int)(y - s), ramp_at(gp::GREEN, t, (int)x, (int)y - s));
@@ -248,18 +251,19 @@ void flowerbed(BITMAP *b)
     for (int i = 0; i < 60; i++)
         bump(h, rng_float(rng) * CELL, rng_float(rng) * CELL, 1.5f + rng_float(rng) * 1.5f, 0.3f);
     Field tone = noise_field(2, 2, 52);
-    shade(b, h, gp::EARTH, 0.4f, 0.8f, 4.0f, &tone);
+    shade(b, h, gp::EARTH, 0.46f, 0.82f, 3.0f, &tone);
     // Low foliage between the flowers.
     for (int i = 0; i < 10; i++)
         leaf(b, rng_float(rng) * CELL, rng_float(rng) * CELL, rng_float(rng) * 2 * PI, rng_int(rng, 4, 6));
     static const int colours[] = {gp::FLOWER_PINK, gp::FLOWER_WHITE, gp::FLOWER_VIOLET,
                                   gp::FLOWER_DEEP, gp::FLOWER_PINK, gp::RED.first + 4};
-    // Flowers on a jittered grid so they spread evenly over the tile.
+    // Flowers on a jittered grid so they spread evenly over the tile; few
+    // enough that the outline of a laid piece is not broken up by them.
     int k = 0;
-    for (int gy = 0; gy < 3; gy++)
-        for (int gx = 0; gx < 3; gx++, k++) {
-            int cx = (int)(gx * CELL / 3.0f + 4 + rng_float(rng) * 13 + (gy % 2) * 10);
-            int cy = (int)(gy * CELL / 3.0f + 4 + rng_float(rng) * 13);
+    for (int gy = 0; gy < 2; gy++)
+        for (int gx = 0; gx < 2; gx++, k++) {
+            int cx = (int)(gx * CELL / 2.0f + 6 + rng_float(rng) * 18 + (gy % 2) * 14);
+            int cy = (int)(gy * CELL / 2.0f + 6 + rng_float(rng) * 18);
             for (int l = 0; l < 4; l++)
                 leaf(b, cx, cy, rng_float(rng) * 2 * PI, rng_int(rng, 5, 7));
             blossom(b, cx, cy, colours[k % 6], rng_float(rng) * PI);

@@ -72,40 +72,62 @@ BITMAP *make_mole(int stride)
     clear_to_color(b, 0);
     const float cx = 14, cy = 22;
     const float s = (float)stride;
+    // A diagonal gait: a front paw reaches ahead while the hind foot of the
+    // other side steps ahead with it; the body bends toward the reaching paw
+    // and the tail swings the other way. Steps are a few pixels long so the
+    // walk still reads on a 28x44 mole turned at any angle.
+    auto front_shift = [](float forward) { return forward > 0 ? -3.6f : forward < 0 ? 4.2f : 0.0f; };
+    auto hind_shift = [](float forward) { return forward > 0 ? -2.6f : forward < 0 ? 2.6f : 0.0f; };
+    float front_y[2], front_x[2];
     std::vector<Blob> parts;
     // Paws and feet first: the body covers their roots.
     for (int side = -1; side <= 1; side += 2) {
-        float forward = side == -1 ? -s : s;  // this paw's reach
-        parts.push_back({cx + side * 9.2f, cy - 7.0f - 2.2f * forward, 4.2f, 3.2f, side * 0.55f, 0.5f, 1.4f,
+        float forward = side == -1 ? -s : s;  // this front paw's reach
+        int k = side < 0 ? 0 : 1;
+        front_x[k] = cx + side * (9.2f - (forward > 0 ? 0.6f : forward < 0 ? 1.6f : 0.0f));
+        front_y[k] = cy - 7.0f + front_shift(forward);
+        parts.push_back({front_x[k], front_y[k], 4.2f, 3.2f, side * (0.55f + 0.15f * forward), 0.5f, 1.4f,
                          gp::SKIN, 0.15f, 1.0f});
-        parts.push_back({cx + side * 6.6f, cy + 11.0f + 1.6f * forward, 2.6f, 2.2f, side * -0.4f, 0.3f, 1.0f,
-                         gp::SKIN, 0.1f, 0.9f});
+        // The hind foot of this side moves with the other front paw.
+        parts.push_back({cx + side * 6.6f, cy + 11.0f + hind_shift(-forward), 2.6f, 2.2f, side * -0.4f, 0.3f,
+                         1.0f, gp::SKIN, 0.1f, 0.9f});
     }
-    parts.push_back({cx, cy + 15.2f, 1.4f, 2.2f, 0.0f, 0.4f, 0.8f, gp::SKIN, 0.2f, 0.9f});  // tail
-    float sway = 0.04f * s;
+    parts.push_back({cx - 1.8f * s, cy + 15.2f, 1.4f, 2.2f, 0.35f * s, 0.4f, 0.8f, gp::SKIN, 0.2f, 0.9f});  // tail
+    float sway = 0.11f * s;
     parts.push_back({cx, cy + 3.5f, 9.6f, 12.4f, sway, 1.0f, 6.0f, gp::FUR, 0.08f, 0.95f});   // body
-    parts.push_back({cx, cy - 8.5f, 5.8f, 7.4f, -sway, 1.0f, 5.4f, gp::FUR, 0.08f, 0.95f});   // head
-    parts.push_back({cx, cy - 15.2f, 2.0f, 3.0f, 0.0f, 4.8f, 1.6f, gp::SKIN, 0.25f, 1.0f});   // snout
+    float head_x = cx + 1.2f * s;
+    parts.push_back({head_x, cy - 8.5f, 5.8f, 7.4f, -sway, 1.0f, 5.4f, gp::FUR, 0.08f, 0.95f});   // head
+    parts.push_back({head_x + 0.6f * s, cy - 15.0f, 2.0f, 3.0f, 0.0f, 4.8f, 1.6f, gp::SKIN, 0.25f, 1.0f});  // snout
     draw_blobs(b, parts, 1.5f, 0.22f, 90 + stride);
 
     // Claws: three short ivory strokes ahead of each front paw.
     for (int side = -1; side <= 1; side += 2) {
-        float forward = side == -1 ? -s : s;
-        float px = cx + side * 9.2f, py = cy - 7.0f - 2.2f * forward;
-        for (int k = -1; k <= 1; k++) {
-            float a = -PI / 2 + side * (0.75f + 0.38f * k);
+        int k = side < 0 ? 0 : 1;
+        float px = front_x[k], py = front_y[k];
+        for (int j = -1; j <= 1; j++) {
+            float a = -PI / 2 + side * (0.75f + 0.38f * j);
             float ex = std::cos(a), ey = std::sin(a);
             for (int r = 3; r <= 5; r++)
-                putpixel(b, (int)(px + ex * r + 0.5f * k * ey), (int)(py + ey * r - 0.5f * k * ex),
+                putpixel(b, (int)(px + ex * r + 0.5f * j * ey), (int)(py + ey * r - 0.5f * j * ex),
                          gp::IVORY.first + (r < 5 ? 1 : 2));
         }
     }
-    // Tiny eyes and nostrils.
-    putpixel(b, 11, 11, gp::FUR.first);
-    putpixel(b, 16, 11, gp::FUR.first);
-    putpixel(b, 13, 5, gp::SKIN.first);
-    putpixel(b, 14, 5, gp::SKIN.first);
+    // Tiny eyes and nostrils, moving with the head.
+    int hx = (int)std::lround(head_x - cx);
+    putpixel(b, 11 + hx, 11, gp::FUR.first);
+    putpixel(b, 16 + hx, 11, gp::FUR.first);
+    int nx = (int)std::lround(head_x + 0.6f * s - cx);
+    putpixel(b, 13 + nx, 5, gp::SKIN.first);
+    putpixel(b, 14 + nx, 5, gp::SKIN.first);
     outline(b, gp::FUR.first);
+    // The program turns the picture about its centre inside a square it
+    // saves: nothing may lie further out than that square allows.
+    for (int y = 0; y < MOLE_H; y++)
+        for (int x = 0; x < MOLE_W; x++) {
+            float dx = x + 0.5f - MOLE_W / 2.0f, dy = y + 0.5f - MOLE_H / 2.0f;
+            if (dx * dx + dy * dy > (MOLE_RADIUS - 0.5f) * (MOLE_RADIUS - 0.5f))
+                putpixel(b, x, y, 0);
+        }
     return b;
 }
 

@@ -22,7 +22,7 @@ struct Expected {
     const char *type;  // nullptr: any kind
     int w, h;
 };
-const Expected ITEMS[30] = {
+const Expected ITEMS[32] = {
     {nullptr, 0, 0},  {nullptr, 0, 0}, {nullptr, 0, 0}, {nullptr, 0, 0},  // 0-3 effect names
     {"BMP", 64, 64},                                                       // 4 dug earth, start hole
     {"BMP", 0, 0},    {"BMP", 0, 0},   {"BMP", 0, 0},                      // 5-7 title
@@ -41,6 +41,7 @@ const Expected ITEMS[30] = {
     {"FONT", 0, 0},                                                        // 27 font
     {"PAL", 0, 0},                                                         // 28 title palette
     {"BMP", 0, 0},                                                         // 29 title
+    {"BMP", 160, 84}, {"BMP", 160, 76},                                    // 30, 31 corners
 };
 
 // Title pieces left to right with the places the menu draws them.
@@ -51,7 +52,7 @@ const Piece TITLE[8] = {{18, 62, 4},   {22, 183, 32}, {16, 244, 0},  {5, 285, 32
                         {7, 348, 2},   {6, 397, 32},  {26, 462, 32}, {29, 517, 14}};
 
 const int SOILS[6] = {10, 11, 12, 13, 14, 15};
-const int GAME_PICTURES[] = {4, 10, 11, 12, 13, 14, 15, 19, 20, 21, 23, 24};
+const int GAME_PICTURES[] = {4, 10, 11, 12, 13, 14, 15, 19, 20, 21, 23, 24, 30, 31};
 
 class MoleData : public ::testing::Test {
 protected:
@@ -127,8 +128,8 @@ float mean_luma(BITMAP *b, const PALETTE p, int or_bits = 0, int and_bits = 255)
 TEST(MoleDataList, KindsOrderAndSizesMatchTheItemTable)
 {
     std::vector<DatObject> objects = dat_list(DAT);
-    ASSERT_EQ(objects.size(), 30u) << dat_types(objects);
-    for (int i = 0; i < 30; i++) {
+    ASSERT_EQ(objects.size(), 32u) << dat_types(objects);
+    for (int i = 0; i < 32; i++) {
         const Expected &e = ITEMS[i];
         SCOPED_TRACE("item " + std::to_string(i) + " " + objects[i].name + ": " + objects[i].what);
         if (!e.type)

@@ -103,6 +103,8 @@ void fake_data_install()
     put(ITEM_OBSTACLE, DAT_RLE_SPRITE, rle_of(40, 40, 99));
     put(ITEM_FONT, DAT_FONT, font);
     put(ITEM_MENU_PALETTE, DAT_PALETTE, fake_palette, sizeof(PALETTE));
+    put(ITEM_CORNER_TOP, DAT_BITMAP, filled(160, 84, flat, 32));
+    put(ITEM_CORNER_BOTTOM, DAT_BITMAP, filled(160, 76, flat, 33));
     objects[ITEM_COUNT].type = DAT_END;
     res.data = objects;
 }

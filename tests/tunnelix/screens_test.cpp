@@ -317,3 +317,22 @@ TEST(Attract, TitlePiecesAppearInTurnAndSettleWhereTheMenuDrawsThem)
     }
     EXPECT_EQ(bounce_table[BOUNCE_LAST], 16);
 }
+
+// The four lines in the library's 8x8 font form two rows: label, then
+// value. A label must end before its value begins, and each row should sit
+// about the middle of the screen.
+TEST(Attract, CreditRowsKeepLabelsClearOfValuesAndCentred)
+{
+    fake_data_install();
+    struct Row {
+        int label, label_x, value, value_x;
+    };
+    const Row rows[2] = {{2, 128, 3, 296}, {4, 104, 5, 264}};
+    for (const Row &r : rows) {
+        const int label_end = r.label_x + text_length(font, credit_lines[r.label]);
+        const int value_end = r.value_x + text_length(font, credit_lines[r.value]);
+        EXPECT_LT(label_end, r.value_x) << credit_lines[r.label];
+        EXPECT_NEAR((r.label_x + value_end) / 2, 320, 8) << credit_lines[r.value];
+    }
+    fake_data_remove();
+}
