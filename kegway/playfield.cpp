@@ -98,13 +98,8 @@ bool point_in_play(const Point &p) { return p.x != -1; }
 
 void set_status(Playfield &pf, const char *text)
 {
-    Text &t = pf.texts[STATUS_SLOT];
-    t.text = text;
-    t.x = STATUS_X;
-    t.y = STATUS_Y;
-    t.colour = TEXT_FONT_COLOURS;
-    t.kind = TEXT_CENTRED;
-    t.life = STATUS_LIFE;
+    pf.texts[STATUS_SLOT] =
+        Text{text, STATUS_X, STATUS_Y, TEXT_FONT_COLOURS, TEXT_CENTRED, STATUS_LIFE};
 }
 
 void burst_barrel(Playfield &pf, Barrel &b)
@@ -300,12 +295,7 @@ void add_text(Playfield &pf, const std::string &text, int x, int y, int colour, 
         Text &t = pf.texts[i];
         if (!t.text.empty())
             continue;
-        t.text = text;
-        t.x = x;
-        t.y = y;
-        t.colour = colour;
-        t.kind = kind;
-        t.life = life;
+        t = Text{text, x, y, colour, kind, life};
         return;
     }
 }

@@ -66,12 +66,6 @@ static void BM_MusicRefill(benchmark::State &state)
 }
 BENCHMARK(BM_MusicRefill)->Unit(benchmark::kMillisecond);
 
-static long file_size(const std::string &path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
-}
-
 // The virtual display and private HOME of the playback runs, closed by main.
 static Session s;
 

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -418,4 +419,19 @@ double rms(const std::vector<int16_t> &samples)
     for (int16_t v : samples)
         sum += (double)v * v;
     return std::sqrt(sum / samples.size());
+}
+
+double capture_rms(const Session &s, long from, long to)
+{
+    std::vector<int16_t> all = captured_samples(s);
+    size_t a = (size_t)from / 2, b = std::min(all.size(), (size_t)to / 2);
+    if (a >= b)
+        return 0;
+    return rms(std::vector<int16_t>(all.begin() + a, all.begin() + b));
+}
+
+long file_size(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
 }

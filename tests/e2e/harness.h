@@ -82,6 +82,11 @@ bool wait_picture(Session &s, int timeout_ms);
 std::vector<int16_t> captured_samples(const Session &s);
 // Root mean square of the samples, 0 for none.
 double rms(const std::vector<int16_t> &samples);
+// Loudness of the capture between two byte offsets (16-bit samples).
+double capture_rms(const Session &s, long from, long to);
+
+// A file's size in bytes, 0 when it is missing (a capture grows as it plays).
+long file_size(const std::string &path);
 
 // Where screenshots of the end-to-end runs are kept for inspection.
 std::string artifact_dir();

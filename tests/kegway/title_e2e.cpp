@@ -57,21 +57,6 @@ bool file_there(const std::string &path)
     return stat(path.c_str(), &st) == 0;
 }
 
-long file_size(const std::string &path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
-}
-
-double capture_rms(const Session &s, long from, long to)
-{
-    std::vector<int16_t> all = captured_samples(s);
-    size_t a = (size_t)from / 2, b = std::min(all.size(), (size_t)to / 2);
-    if (a >= b)
-        return 0;
-    return rms(std::vector<int16_t>(all.begin() + a, all.begin() + b));
-}
-
 // The loudest short stretch (about 10 ms at the capture's rate) between two
 // byte offsets: a short effect stands out of quiet music there, where the
 // loudness of a whole window would dilute it.

@@ -36,22 +36,6 @@ Bytes read_file(const std::string &path)
     return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-long file_size(const std::string &path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
-}
-
-// Loudness of the captured sound between two byte offsets (16-bit samples).
-double capture_rms(const Session &s, long from, long to)
-{
-    std::vector<int16_t> all = captured_samples(s);
-    size_t a = (size_t)from / 2, b = std::min(all.size(), (size_t)to / 2);
-    if (a >= b)
-        return 0;
-    return rms(std::vector<int16_t>(all.begin() + a, all.begin() + b));
-}
-
 // Share of the rectangle's pixels that are not black.
 double lit_share(const Shot &shot, int x0, int y0, int x1, int y1)
 {
