@@ -261,8 +261,10 @@ void draw_hud_panel(BITMAP *b)
                 putpixel(b, x, y, on_ramp(BRASS, BRASS_N, d > -1 ? 0.15f : 0.5f + 0.4f * toward, x, y));
                 continue;
             }
-            float v = 0.3f + 0.15f * (y / 106.0f);
-            putpixel(b, x, y, on_ramp(PANEL, PANEL_N, v, x, y));
+            // The same walnut as the sign, a little darker: a nameplate beside it.
+            float grain = std::sin(y * 0.9f + 3 * std::sin(x * 0.013f + y * 0.05f)) * 0.5f + 0.5f;
+            float v = 0.42f - 0.1f * (y / 106.0f) + 0.06f * grain + (hash01(x, y, 19) - 0.5f) * 0.05f;
+            putpixel(b, x, y, on_ramp(SIGN, SIGN_N, v, x, y));
         }
 }
 

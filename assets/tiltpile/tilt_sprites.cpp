@@ -59,12 +59,13 @@ int indicator_pixel(float x, float y)
     if (left < 0)
         return left > -2 ? C_CYAN : C_CYAN_DARK;
     if (right < 0)
-        return right > -2 ? C_GREY + 2 : PANEL + 2;
+        return right > -2 ? C_GREY + 2 : SIGN + 1;
+    // Walnut framed in brass, like the sign and the score plate.
     if (panel > -2)
-        return PANEL + 12;
+        return BRASS + 10;
     if (panel > -3.5f)
-        return PANEL + 1;
-    return PANEL + 4 + (int)(4 * (1 - y / IND));
+        return SIGN + 1;
+    return SIGN + 5 + (int)(3 * (1 - y / IND));
 }
 
 }  // namespace
