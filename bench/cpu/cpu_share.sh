@@ -22,6 +22,16 @@
 # other threads (the library's timer and input threads and the mixer), each
 # as a percentage of one core, then the machine's load averages. A program
 # that ended early shows "(ended)" with its exit status and last output.
+#
+# What no screen gets below (measured on a shared 2-core virtual machine):
+# the library's background thread polls X input every millisecond (about
+# 1000 wake-ups a second, 2.5-3.5 % of a core, nearly all of it the kernel's
+# cost of waking up) and its timer thread wakes once a tick (0.2-0.5 %).
+# The main thread of a static screen wakes once a tick to sample input
+# (0.2-0.4 %). Every present converts the whole 640x480 8-bit page for the
+# 24-bit X window (about 0.1 ms), and with video pages every drawing call
+# converts the lines it touched as well, so an animated screen pays per
+# pixel drawn twice over.
 set -u
 
 GAME_DIR=$(cd "${1:-build/game}" && pwd) || exit 1
