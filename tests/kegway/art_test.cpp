@@ -22,15 +22,6 @@
 
 namespace {
 
-struct AllegroWithoutDisplay : ::testing::Environment {
-    void SetUp() override
-    {
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-        set_color_depth(8);
-    }
-};
-const auto *env = ::testing::AddGlobalTestEnvironment(new AllegroWithoutDisplay);
-
 std::string kdata(const char *file)
 {
     return game_dir() + "/KDATA/" + file;

@@ -17,15 +17,6 @@
 
 namespace {
 
-struct AllegroWithoutDisplay : ::testing::Environment {
-    void SetUp() override
-    {
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-        set_color_depth(8);
-    }
-};
-const auto *env = ::testing::AddGlobalTestEnvironment(new AllegroWithoutDisplay);
-
 // Colours of the fixture's pictures.
 enum {
     BACK = 10, PATH = 130, BRIDGE = 40, BARREL = 165, BURST = 170, TIMER = 200,

@@ -19,15 +19,6 @@
 
 namespace {
 
-struct AllegroWithoutDisplay : ::testing::Environment {
-    void SetUp() override
-    {
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-        set_color_depth(8);
-    }
-};
-const auto *env = ::testing::AddGlobalTestEnvironment(new AllegroWithoutDisplay);
-
 const char PREFIX[] = "KDATA/SET.DAT#";
 const char FILE_NAME[] = "KDATA/SET.HIS";
 
