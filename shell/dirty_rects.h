@@ -18,6 +18,17 @@ struct DirtyPixel {
     int x, y;
 };
 
+// A picture a screen draws first in every frame and that often stays where
+// it was (a block at rest): planned before the erase, so that a picture the
+// page already shows at the same place, with nothing erased or drawn before
+// it over it, is kept (neither erased nor drawn again). Drawing still goes
+// through every planned picture in order and skips the kept ones.
+struct DirtyItem {
+    const void *picture;
+    int x, y, w, h;
+    bool kept;
+};
+
 struct DirtyRects {
     std::vector<DirtyRect> current;  // recorded while drawing this frame
     std::vector<DirtyRect> older;    // recorded by the previous frame (the other page)
@@ -25,6 +36,9 @@ struct DirtyRects {
     std::vector<DirtyPixel> current_pixels;
     std::vector<DirtyPixel> older_pixels;
     int pixel_capacity = 0;          // most single pixels one frame records
+    std::vector<DirtyItem> planned;       // the coming frame's pictures, until the erase
+    std::vector<DirtyItem> current_items; // this frame's, with what is kept
+    std::vector<DirtyItem> older_items;   // the previous frame's (the other page)
 };
 
 // All lists empty, room for `capacity` rectangles and `pixel_capacity`
@@ -35,9 +49,17 @@ void dirty_rects_reset(DirtyRects &d, int capacity, int pixel_capacity = 0);
 void dirty_record(DirtyRects &d, int x, int y, int w, int h);
 void dirty_record_pixel(DirtyRects &d, int x, int y);
 
+// Plans the coming frame's next picture, before dirty_restore. Planned
+// pictures are drawn before anything else of the frame, in planned order.
+void dirty_plan(DirtyRects &d, const void *picture, int x, int y, int w, int h);
+// Whether planned picture `index` (this frame's, after dirty_restore) is
+// kept: the page shows it already and it must not be drawn again.
+bool dirty_kept(const DirtyRects &d, int index);
+
 // Copies `background` into `page` under every rectangle and pixel of the
-// older lists, then the current lists become the older ones and recording
-// starts afresh.
+// older lists and every picture of that frame that is not kept, then the
+// current lists become the older ones and recording starts afresh (the
+// planned pictures are this frame's).
 void dirty_restore(DirtyRects &d, BITMAP *page, BITMAP *background);
 
 // The same, but fills each older rectangle with `colour`, corners inclusive

@@ -65,17 +65,6 @@ void art_reset()
     art = Art{};
 }
 
-void draw_board()
-{
-    for (int r = 0; r < BOARD_SIZE; r++)
-        for (int c = 0; c < BOARD_SIZE; c++) {
-            const Cell &cell = board.cell[r][c];
-            if (is_block(cell))
-                blit_recorded(pages.draw_page, art.block[cell.colour][cell.shape],
-                              cell_screen_x(r, c) + cell.x_offset, cell_screen_y(r) + cell.y_offset);
-        }
-}
-
 int queue_x(int t)
 {
     if (t <= 127)
@@ -85,13 +74,42 @@ int queue_x(int t)
     return 352;
 }
 
-void draw_next_blocks()
+// Every block of a frame, the board's then the queue's, in drawing order:
+// each(picture, x, y).
+template <class Each> static void for_each_block(Each each)
 {
-    int x = queue_x(board.drop_timer);
+    for (int r = 0; r < BOARD_SIZE; r++)
+        for (int c = 0; c < BOARD_SIZE; c++) {
+            const Cell &cell = board.cell[r][c];
+            if (is_block(cell))
+                each(art.block[cell.colour][cell.shape], cell_screen_x(r, c) + cell.x_offset,
+                     cell_screen_y(r) + cell.y_offset);
+        }
+    const int x = queue_x(board.drop_timer);
     for (int i = 0; i < QUEUE_SIZE; i++) {
         const QueuedBlock &b = board.next_blocks[i];
-        blit_recorded(pages.draw_page, art.block[b.colour][b.shape], x + CELL * i, 0);
+        each(art.block[b.colour][b.shape], x + CELL * i, 0);
     }
+}
+
+void plan_blocks()
+{
+    for_each_block([](BITMAP *b, int x, int y) { dirty_plan(dirty, b, x, y, CELL, CELL); });
+}
+
+void draw_blocks()
+{
+    int i = 0;
+    for_each_block([&i](BITMAP *b, int x, int y) {
+        const auto &items = dirty.current_items;
+        const bool planned = i < (int)items.size() && items[i].picture == b && items[i].x == x &&
+                             items[i].y == y;
+        if (!planned)
+            blit_recorded(pages.draw_page, b, x, y);
+        else if (!dirty_kept(dirty, i))
+            masked_blit(b, pages.draw_page, 0, 0, x, y, CELL, CELL);
+        i++;
+    });
 }
 
 void draw_hover(int mouse_x, int mouse_y)
@@ -107,7 +125,10 @@ void draw_hover(int mouse_x, int mouse_y)
 void draw_particles()
 {
     BITMAP *page = pages.draw_page;
-    masked_blit(particles.dust, page, 0, 0, 0, DUST_Y, DUST_W, DUST_H);
+    // Rows above the pile's top hold no dust.
+    const int top = particles.dust_top;
+    if (top < DUST_H)
+        masked_blit(particles.dust, page, 0, top, 0, DUST_Y + top, DUST_W, DUST_H - top);
     for (int i = 0; i < particles.count; i++) {
         const Particle &p = particles.particle[i];
         int x = fix_to_pixel(p.x), y = fix_to_pixel(p.y);
@@ -178,8 +199,7 @@ void draw_table_backdrop()
 
 void draw_frame(int mouse_x, int mouse_y)
 {
-    draw_board();
-    draw_next_blocks();
+    draw_blocks();
     draw_hover(mouse_x, mouse_y);
     draw_particles();
     draw_gravity_indicator();

@@ -26,8 +26,12 @@ enum { WARNING_X = 320, WARNING_Y = 420 };  // "No zaps!": centred on x, top lin
 // Queue x of entry 0 for a drop timer value.
 int queue_x(int drop_timer);
 
-void draw_board();
-void draw_next_blocks();
+// The blocks of the coming frame (the board's, then the queue's), planned
+// before erase_dirty: blocks the draw page already shows, uncovered, stay
+// as they are instead of being erased and drawn again.
+void plan_blocks();
+// The board's and the queue's blocks; planned blocks the page keeps are skipped.
+void draw_blocks();
 void draw_hover(int mouse_x, int mouse_y);
 void draw_particles();
 void draw_gravity_indicator();

@@ -77,6 +77,7 @@ void play_game()
 
     while (!board.game_over) {
         show_page(SHOW_PRESENT);
+        plan_blocks();
         erase_dirty(pages.draw_page, background);
         int mx = mouse_x, my = mouse_y;
         play_hover(mx, my);

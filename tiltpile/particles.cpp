@@ -21,6 +21,7 @@ int particles_open()
     if (!particles.dust)
         return -1;
     clear_bitmap(particles.dust);
+    particles.dust_top = DUST_H;
     return 0;
 }
 
@@ -29,6 +30,7 @@ void particles_close()
     if (particles.dust)
         destroy_bitmap(particles.dust);
     particles.dust = nullptr;
+    particles.dust_top = DUST_H;
     particles.count = 0;
 }
 
@@ -76,8 +78,11 @@ int dust_land(int x, int y, int colour)
         return 0;
     while (ly < DUST_H && dust_at(x, ly) > 0)
         ly++;
-    if (ly < DUST_H && particles.dust)
+    if (ly < DUST_H && particles.dust) {
         particles.dust->line[ly][x] = (unsigned char)colour;
+        if (ly < particles.dust_top)
+            particles.dust_top = ly;
+    }
     return 1;
 }
 

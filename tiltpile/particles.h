@@ -20,6 +20,7 @@ struct Particles {
     int count;
     BITMAP *dust;        // 640x72, 0 free, else settled dust of that colour
     int burst_sounded;   // the burst sound has played this tick
+    int dust_top = DUST_H;  // the pile's highest row holding dust; DUST_H while empty
 };
 
 extern Particles particles;

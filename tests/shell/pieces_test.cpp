@@ -89,6 +89,49 @@ TEST_F(DirtyPages, FillCoversRectanglesCornersInclusiveAndPixels)
     EXPECT_TRUE(d.older.empty() && d.current.empty());
 }
 
+// Planned pictures the page already shows stay unless something erased or
+// drawn before them lies over them; what moved is erased where it was.
+TEST_F(DirtyPages, PlannedPicturesAreKeptOnlyWhereNothingCoversThem)
+{
+    static const char A = 0, B = 0;  // two pictures, told apart by address
+    struct Case {
+        const char *name;
+        int a_x;          // where picture A is planned this time (first)
+        int rect_x;       // an older rectangle over x..x+3 on line 40, -1 none
+        int pixel_x;      // an older pixel on line 40, -1 none
+        bool a_kept, b_kept;
+    } cases[] = {
+        {"both unchanged", 0, -1, -1, true, true},
+        {"an older rectangle over B", 0, 30, -1, true, false},
+        {"an older pixel over A", 0, -1, 5, false, true},
+        {"A moved onto B: B is drawn again over it", 20, -1, -1, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DirtyRects d;
+        dirty_rects_reset(d, 4, 4);
+        // Two frames ago on this page: A at (0, 32), B at (24, 32), both 16 x 16.
+        dirty_plan(d, &A, 0, 32, 16, 16);
+        dirty_plan(d, &B, 24, 32, 16, 16);
+        dirty_restore(d, page, background);
+        if (c.rect_x >= 0)
+            dirty_record(d, c.rect_x, 40, 4, 1);
+        if (c.pixel_x >= 0)
+            dirty_record_pixel(d, c.pixel_x, 40);
+        dirty_restore(d, page, background);  // the other page's frame
+        dirty_plan(d, &A, c.a_x, 32, 16, 16);
+        dirty_plan(d, &B, 24, 32, 16, 16);
+        rectfill(page, 0, 0, 63, 63, 9);  // what the page showed
+        dirty_restore(d, page, background);
+        EXPECT_EQ(dirty_kept(d, 0), c.a_kept);
+        EXPECT_EQ(dirty_kept(d, 1), c.b_kept);
+        // Kept pictures are left alone, everything else of that frame erased.
+        EXPECT_EQ(getpixel(page, 8, 35), c.a_kept ? 9 : getpixel(background, 8, 35));
+        EXPECT_EQ(getpixel(page, 30, 35), c.b_kept ? 9 : getpixel(background, 30, 35));
+        EXPECT_EQ(getpixel(page, 60, 60), 9) << "nothing else is touched";
+    }
+}
+
 TEST(TextFile, LinesSplitAtEveryByteOutsidePrintableAscii)
 {
     std::string text = "key=1\r\n\r\nsecond\x01line\xfflast";
