@@ -12,13 +12,11 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
-static const char NO_SCREEN[] = "Couldn't open screen in 640*480*8\n";
-
 int kegway_start(int argc, char **argv)
 {
     enter_program_dir();
     if (shell_start() != 0) {
-        std::printf("%s", NO_SCREEN);
+        std::printf("%s", NO_SCREEN_MESSAGE);
         return -1;
     }
     read_prefs();
@@ -27,7 +25,7 @@ int kegway_start(int argc, char **argv)
     const int opened = pages_open(fliptype_from_args(argc, argv));
     if (opened == OPEN_NO_MODE) {
         allegro_exit();
-        std::printf("%s", NO_SCREEN);
+        std::printf("%s", NO_SCREEN_MESSAGE);
         return -1;
     }
     if (opened != OPEN_OK)

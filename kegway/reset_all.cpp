@@ -14,6 +14,7 @@
 #include "kegway/starfield.h"
 #include "kegway/tileset.h"
 #include "kegway/title.h"
+#include "shell/audio.h"
 #include "shell/hiscore.h"
 #include "shell/pages.h"
 #include "shell/timing.h"
@@ -32,6 +33,7 @@ void kegway_reset_all()
     options_reset();
     menu_reset();
     sound_reset();
+    audio_reset();  // the back end, once the layer's module and samples are freed
     common_reset();
     game_reset();
     levelset_reset();

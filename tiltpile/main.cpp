@@ -8,13 +8,11 @@
 #include "tiltpile/tiltdata.h"
 #include "shell/timing.h"
 
-static const char NO_SCREEN[] = "Couldn't open screen in 640*480*8\n";
-
 int main(int argc, char **argv)
 {
     enter_program_dir();
     if (shell_start() != 0) {
-        std::printf("%s", NO_SCREEN);
+        std::printf("%s", NO_SCREEN_MESSAGE);
         return 0;
     }
     int requested = fliptype_from_args(argc, argv);
@@ -27,7 +25,7 @@ int main(int argc, char **argv)
     int opened = pages_open(requested);
     if (opened == OPEN_NO_MODE) {
         allegro_exit();
-        allegro_message("%s", NO_SCREEN);
+        allegro_message("%s", NO_SCREEN_MESSAGE);
         return 0;
     }
     if (opened != OPEN_OK)

@@ -5,8 +5,10 @@
 
 #include <allegro.h>
 
+#include "shell/pages.h"
+
 enum { PARTICLE_ROOM = 6001, PARTICLE_CAP = 6000, BURST_SIZE = 500 };
-enum { DUST_W = 640, DUST_H = 72, DUST_Y = 480 - DUST_H };
+enum { DUST_W = SCREEN_WIDTH, DUST_H = 72, DUST_Y = SCREEN_HEIGHT - DUST_H };
 enum { PULL = 6553 };  // added to vy every tick: about 0.1 pixel per tick per tick
 
 struct Particle {

@@ -1,11 +1,13 @@
 #include "tiltpile/tiltdata.h"
 
+#include "shell/pages.h"
+
 DATAFILE *tiltdata;
 
 enum { DEPTH = 8 };
 
 const DatafileItem tilt_items[ITEM_COUNT] = {
-    {DAT_BITMAP, 640, 480, DEPTH, 0, 0},      // background
+    {DAT_BITMAP, SCREEN_WIDTH, SCREEN_HEIGHT, DEPTH, 0, 0},  // background
     {DAT_PALETTE, 0, 0, 0, 0, 0},             // palette entries 96-255
     {DAT_BITMAP, 64, 64, DEPTH, 0, 0},        // ball
     {DAT_BITMAP, 64, 64, DEPTH, 0, 0},        // square

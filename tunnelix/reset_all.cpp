@@ -1,5 +1,6 @@
 #include "tunnelix/reset_all.h"
 
+#include "shell/audio.h"
 #include "shell/pages.h"
 #include "shell/timing.h"
 #include "tunnelix/attract.h"
@@ -20,6 +21,7 @@ void tunnelix_reset_all()
     ground_art_reset();
     attract_reset();
     mole_sound_reset();
+    audio_reset();  // the back end, once the layer's module and samples are freed
     resources_reset();
     frame_reset();
     rules_reset();

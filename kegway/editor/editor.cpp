@@ -14,7 +14,7 @@ void editor_reset()
 {
     editor_unload_tileset();
     editor = Editor{};
-    editor_start_state(editor, SCREEN_W ? SCREEN_W : 640, SCREEN_H ? SCREEN_H : 480);
+    editor_start_state(editor, SCREEN_W ? SCREEN_W : SCREEN_WIDTH, SCREEN_H ? SCREEN_H : SCREEN_HEIGHT);
 }
 
 namespace {
