@@ -12,5 +12,6 @@ void draw_message(BITMAP *page);
 // after a display switch.
 void redraw_both_pages();
 
-// The two panels and the ground on one page.
+// The ground, the pictures in the corner cells and the two panels over
+// them, on one page.
 void draw_level_page(BITMAP *page);

@@ -151,6 +151,9 @@ struct Tunnelix : ::testing::Test {
     void end_through_menu()
     {
         ASSERT_TRUE(wait_until([&] { return menu_shown(screenshot(s)); }, 15000));
+        // The last ticks of the attract sequence already show the open bands;
+        // ESC there only skips it, so wait until the menu itself runs.
+        let_frames_pass(500);
         press_key(s, XK_Escape);
         int code = -1;
         ASSERT_TRUE(wait_exit(s, 15000, &code));
