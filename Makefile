@@ -21,7 +21,9 @@ test: build
 # The same tests on a build with AddressSanitizer and UndefinedBehaviorSanitizer;
 # the libraries' own leaks are suppressed with a reason each in tests/sanitizer/.
 SAN_BUILD ?= build-sanitize
-SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1 \
+# Full unwinding, so that leaks inside the sound driver the library loads at
+# run time still show the library call that made them.
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:halt_on_error=1:fast_unwind_on_malloc=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$(CURDIR)/tests/sanitizer/ubsan.supp
 

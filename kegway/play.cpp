@@ -331,13 +331,16 @@ int play_level(const char *level_ref, int level_number, int record_score)
     }
     intro_screen(level);
 
-    // Black until the fade brings the playfield up.
+    // Black until the fade brings the playfield up. A cell whose picture
+    // is missing shows black, never the introduction's text.
     set_palette(black_palette);
+    clear_bitmap(level_draw.background);
     draw_playfield(level_draw.background, level, tileset);
+    blit(level_draw.background, pages.draw_page, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     show_page(SHOW_PRESENT);
-    draw_playfield(pages.draw_page, level, tileset);
+    blit(level_draw.background, pages.draw_page, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     show_page(SHOW_PRESENT);
-    draw_playfield(pages.draw_page, level, tileset);
+    blit(level_draw.background, pages.draw_page, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     playfield_start(playfield, level, levelset.score);
 
     level_play.level_palette = tileset.level_palette;

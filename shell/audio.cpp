@@ -337,6 +337,10 @@ void audio_free_auto_effect_channels()
 // forgets the voices; it takes no lock and joins nothing, so a signal that
 // lands while the refill thread holds the music lock, or on that thread
 // itself, cannot hang it. What it forgets Allegro frees with its voices.
+// The stream left behind at exit: kept reachable rather than freed, since
+// the hook may run in a signal handler where freeing is not safe.
+static AUDIOSTREAM *abandoned_stream;
+
 static void before_allegro_exit()
 {
     refill_halted.store(true);
@@ -346,6 +350,7 @@ static void before_allegro_exit()
         timespec pause = {0, 1000000};
         nanosleep(&pause, nullptr);
     }
+    abandoned_stream = audio.stream;
     audio.stream = nullptr;
     for (int i = 0; i < audio.effect_channel_count; i++) {
         audio.effect[i].voice = -1;

@@ -6,8 +6,6 @@
 // level, wins it and ends the set with its ending picture.
 #include <gtest/gtest.h>
 
-#include <X11/extensions/XTest.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "e2e_screens.h"
 #include "harness.h"
 #include "kegway/game.h"
 #include "kegway/kegscore.h"
@@ -35,28 +34,6 @@ struct KegwayPlay : ::testing::Test {
     Session s;
     void TearDown() override { session_close(s); }
 };
-
-void keep(const Shot &shot, const char *name)
-{
-    save_png(shot, artifact_dir() + "/" + name);
-}
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-bool exists(const std::string &path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-void pause_ms(int ms)
-{
-    usleep(ms * 1000);
-}
 
 // User and system time of the program over `ms` of wall time, in percent.
 double cpu_share(Session &s, int ms)
@@ -81,12 +58,6 @@ double cpu_share(Session &s, int ms)
     return 100.0 * (ticks() - before) / sysconf(_SC_CLK_TCK) / (ms / 1000.0);
 }
 
-void hold_key(Session &s, KeySym sym, bool down)
-{
-    XTestFakeKeyEvent(s.x, XKeysymToKeycode(s.x, sym), down, CurrentTime);
-    XFlush(s.x);
-}
-
 bool area_changes(Session &s, const Shot &before, int x0, int y0, int x1, int y1, int pixels,
                   int timeout_ms)
 {
@@ -109,22 +80,6 @@ bool all_grey(const Shot &shot, int x0, int y0, int x1, int y1)
                 return false;
         }
     return true;
-}
-
-// The introduction: a few lines of text on black, one of them the level line.
-bool intro_showing(Session &s)
-{
-    Shot shot = screenshot(s);
-    return shot.w && shot.at(5, 5) == 0 && shot.at(630, 470) == 0 &&
-           shot.colours(0, 150, 640, 190, 4) > 1 && shot.colours(0, 0, 640, 90, 4) == 1;
-}
-
-// The table with its "Please enter your name" line, on black.
-bool table_showing(Session &s)
-{
-    Shot t = screenshot(s);
-    return t.w && t.colours(0, 0, 640, 28, 4) > 1 && t.colours(0, 395, 640, 430, 4) > 1 &&
-           t.at(630, 470) == 0 && t.at(5, 470) == 0;
 }
 
 // A table whose scores any game beats, so the game ends in name entry.
@@ -156,7 +111,7 @@ void use_set(Session &s, const char *set, const char *name)
 bool game_pictures_built()
 {
     for (const char *part : {"/KDATA/COMMON.DAT", "/KDATA/LEVSET01.DAT"})
-        if (!exists(std::string(GAME_DIR) + part))
+        if (!file_exists(std::string(GAME_DIR) + part))
             return false;
     return true;
 }
@@ -215,7 +170,7 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
 
     // F10 saves the screen once.
     key_tap(s, XK_F10);
-    EXPECT_TRUE(wait_until([&] { return exists(s.dir + "/KWYSS3.BMP"); }, 3000));
+    EXPECT_TRUE(wait_until([&] { return file_exists(s.dir + "/KWYSS3.BMP"); }, 3000));
 
     // Fast-forward until the level is won and level 2's introduction shows;
     // a few pictures of the play on the way.
@@ -359,7 +314,7 @@ TEST_F(KegwayPlay, LevelWhoseTilesetIsMissingIsRefusedWithAnAlert)
     key_tap(s, XK_Return);
     int code = -1;
     ASSERT_TRUE(wait_exit(s, 20000, &code)) << program_output(s);
-    EXPECT_FALSE(exists(s.dir + "/KDATA/NOTILES.HIS"));
+    EXPECT_FALSE(file_exists(s.dir + "/KDATA/NOTILES.HIS"));
     const std::string prefs = read_file(s.dir + "/KDATA/KPREFS.TXT");
     EXPECT_NE(prefs.find("progress=0,0,"), std::string::npos) << prefs;
 }

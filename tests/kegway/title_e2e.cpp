@@ -93,9 +93,10 @@ struct Masks {
         if (!started)
             return;
         set_color_depth(8);
-        DATAFILE *data = load_datafile((dir + "/KDATA/COMMON.DAT").c_str());
+        static DATAFILE *data = load_datafile((dir + "/KDATA/COMMON.DAT").c_str());
         if (!data)
             return;
+        std::atexit([] { unload_datafile(data); });
         for (int i = 0; i < 5; i++)
             mask[i] = (BITMAP *)data[buttons[i].mask].dat;
         loaded = true;  // kept for the whole test program

@@ -1,0 +1,73 @@
+// What kegway's end-to-end tests look for on the screen, and the small file
+// helpers they share.
+#pragma once
+
+#include <X11/extensions/XTest.h>
+
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "harness.h"
+
+inline std::string read_file(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+inline bool file_exists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+inline void keep(const Shot &shot, const std::string &name)
+{
+    save_png(shot, artifact_dir() + "/" + name);
+}
+
+inline void pause_ms(int ms)
+{
+    usleep(ms * 1000);
+}
+
+inline void hold_key(Session &s, KeySym sym, bool down)
+{
+    XTestFakeKeyEvent(s.x, XKeysymToKeycode(s.x, sym), down, CurrentTime);
+    XFlush(s.x);
+}
+
+// A level's introduction: a few lines of text on black, one of them the level line.
+inline bool intro_showing(Session &s)
+{
+    Shot shot = screenshot(s);
+    return shot.w && shot.at(5, 5) == 0 && shot.at(630, 470) == 0 &&
+           shot.colours(0, 150, 640, 190, 4) > 1 && shot.colours(0, 0, 640, 90, 4) == 1;
+}
+
+// The table with its "Please enter your name" line, on black.
+inline bool table_showing(Session &s)
+{
+    Shot t = screenshot(s);
+    return t.w && t.colours(0, 0, 640, 28, 4) > 1 && t.colours(0, 395, 640, 430, 4) > 1 &&
+           t.at(630, 470) == 0 && t.at(5, 470) == 0;
+}
+
+// Nothing but black.
+inline bool all_black(const Shot &shot)
+{
+    return shot.w && shot.colours(0, 0, 640, 480, 2) == 1 && shot.at(0, 0) == 0;
+}
+
+// The screen holds still for `ms` (a picture waiting for a click).
+inline bool settled(Session &s, int ms, Shot *last = nullptr)
+{
+    Shot a = screenshot(s);
+    pause_ms(ms);
+    Shot b = screenshot(s);
+    if (last)
+        *last = b;
+    return a.w && b.w && a.differing(b, 0, 0, 640, 480) == 0;
+}
