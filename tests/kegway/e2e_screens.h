@@ -47,12 +47,13 @@ inline bool intro_showing(Session &s)
            shot.colours(0, 150, 640, 190, 4) > 1 && shot.colours(0, 0, 640, 90, 4) == 1;
 }
 
-// The table with its "Please enter your name" line, on black.
+// The table with its "Please enter your name" line, on black: black below
+// that line and right of the Level column, where a playfield never is.
 inline bool table_showing(Session &s)
 {
     Shot t = screenshot(s);
     return t.w && t.colours(0, 0, 640, 28, 4) > 1 && t.colours(0, 395, 640, 430, 4) > 1 &&
-           t.at(630, 470) == 0 && t.at(5, 470) == 0;
+           t.at(630, 470) == 0 && t.colours(0, 440, 640, 480, 2) == 1 && t.colours(610, 0, 640, 480, 2) == 1;
 }
 
 // Nothing but black.
@@ -70,4 +71,19 @@ inline bool settled(Session &s, int ms, Shot *last = nullptr)
     if (last)
         *last = b;
     return a.w && b.w && a.differing(b, 0, 0, 640, 480) == 0;
+}
+
+// Leaves the game the way a player does: Esc skips the title and Esc on the
+// menu quits. True once the program has ended.
+inline bool quit_game(Session &s, int *code)
+{
+    mouse_move(s, 320, 240);  // keys go to the window under the pointer
+    wait_until(
+        [&] {
+            if (running(s))
+                key_tap(s, XK_Escape);
+            return !running(s);
+        },
+        60000);
+    return wait_exit(s, 5000, code);
 }

@@ -128,6 +128,16 @@ bool lit(const Shot &shot, int x0, int y0, int x1, int y1)
     return false;
 }
 
+// No pixel of the area is brighter than a quarter in any component.
+bool dark(const Shot &shot, int x0, int y0, int x1, int y1)
+{
+    for (int y = y0; y < y1; y++)
+        for (int x = x0; x < x1; x++)
+            if (shot.at(x, y) & 0xc0c0c0)
+                return false;
+    return true;
+}
+
 // The menu, once its Play button stands still (stars move behind it).
 bool menu_showing(Session &s)
 {
@@ -190,13 +200,24 @@ struct KegwaySets : ::testing::Test {
         const int y = START_FIRST_ROW_Y + START_ROW_STEP * row + START_ROW_STEP / 3;
         ASSERT_TRUE(wait_until(
             [&] {
+                // Text on black: the menu, fading out, still has its logo on top.
                 Shot shot = screenshot(s);
-                return shot.w && shot.colours(0, y - 8, 640, y + 8, 3) > 1;
+                return shot.w && !lit(shot, 0, 0, 640, 90) && shot.colours(0, y - 8, 640, y + 8, 3) > 1;
             },
             20000))
             << "no start-level rows";
+        pause_ms(300);
         keep(screenshot(s), "kegway_set_start_rows.png");
         press_at(SCREEN_W_HALF, y);
+        mouse_move(s, IDLE_X, IDLE_Y);
+        // Text on black like an introduction: wait until the row is gone.
+        ASSERT_TRUE(wait_until(
+            [&] {
+                Shot shot = screenshot(s);
+                return shot.w && shot.colours(0, y - 8, 640, y + 8, 3) == 1;
+            },
+            10000))
+            << "the start-level rows stayed";
     }
     static const int SCREEN_W_HALF = 320;
 
@@ -216,6 +237,8 @@ struct KegwaySets : ::testing::Test {
             },
             10000))
             << where << ": the playfield did not fade in";
+        if (HasFailure())
+            keep(screenshot(s), "kegway_set_stuck.png");
         return fade_seen + std::chrono::milliseconds((int)(FADE_REST_TICKS * TICK_MS));
     }
 
@@ -242,9 +265,14 @@ struct KegwaySets : ::testing::Test {
             keep(screenshot(s), shot_name);
         mouse_move(s, IDLE_X, IDLE_Y);
         hold_key(s, XK_a, true);
-        // The faded-out playfield leaves the top band black.
-        const bool over = wait_until([&] { Shot t = screenshot(s); return t.w && !lit(t, 0, 0, 640, 90); },
-                                     240000);
+        // The level fades out when it ends: the screen is dark for the last
+        // quarter second of the fade, and the next introduction stays.
+        const bool over = wait_until(
+            [&] {
+                Shot t = screenshot(s);
+                return (t.w && dark(t, 0, 0, 640, 480)) || intro_showing(s);
+            },
+            240000);
         hold_key(s, XK_a, false);
         EXPECT_TRUE(over) << "the level did not end";
     }
@@ -259,16 +287,8 @@ struct KegwaySets : ::testing::Test {
         pause_ms(500);
         keep(screenshot(s), "kegway_set_table.png");
         key_tap(s, XK_Return);
-        mouse_move(s, IDLE_X, IDLE_Y);
-        wait_until(
-            [&] {
-                if (running(s))
-                    key_tap(s, XK_Escape);
-                return !running(s);
-            },
-            60000);
         int code = -1;
-        ASSERT_TRUE(wait_exit(s, 5000, &code)) << program_output(s);
+        ASSERT_TRUE(quit_game(s, &code)) << program_output(s);
         EXPECT_EQ(code, 0) << program_output(s);
     }
 
@@ -298,9 +318,8 @@ struct KegwaySets : ::testing::Test {
             play_level(presses, t0, shot);
             ASSERT_FALSE(HasFailure());
             if (n < line.level_count) {
-                ASSERT_TRUE(wait_until([&] { return intro_showing(s) || table_showing(s); }, 30000));
+                ASSERT_TRUE(wait_until([&] { return intro_showing(s); }, 30000)) << where << " was lost";
             }
-            ASSERT_FALSE(table_showing(s)) << where << " was lost";
         }
 
         // The ending picture holds until a click.
@@ -417,16 +436,8 @@ TEST_F(KegwaySets, HostileLevelsPlayToTheEndAndOpenInTheEditor)
     }
     key_tap(s, XK_Escape);
     ASSERT_TRUE(wait_until([&] { return !editor_shown(); }, 10000));
-    mouse_move(s, IDLE_X, IDLE_Y);
-    wait_until(
-        [&] {
-            if (running(s))
-                key_tap(s, XK_Escape);
-            return !running(s);
-        },
-        60000);
     int code = -1;
-    ASSERT_TRUE(wait_exit(s, 5000, &code)) << program_output(s);
+    ASSERT_TRUE(quit_game(s, &code)) << program_output(s);
     EXPECT_EQ(code, 0) << program_output(s);
     const std::string out = program_output(s);
     EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;

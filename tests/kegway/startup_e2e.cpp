@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e_screens.h"
 #include "harness.h"
 #include "kegway/levelset.h"
 #include "kegway/prefs.h"
@@ -62,21 +63,6 @@ bool dismiss_message_box(Session &s)
             return !wait_window(s, "xmessage", 300);
         },
         10000);
-}
-
-// Leaves the game the way a player does: Esc skips the title and Esc on the
-// menu quits. True once the program has ended.
-bool quit_game(Session &s, int *code)
-{
-    mouse_move(s, 320, 240);  // keys go to the window under the pointer
-    wait_until(
-        [&] {
-            if (running(s))
-                key_tap(s, XK_Escape);
-            return !running(s);
-        },
-        60000);
-    return wait_exit(s, 5000, code);
 }
 
 struct Prefs : ::testing::Test {
