@@ -339,7 +339,7 @@ void audio_free_auto_effect_channels()
 // itself, cannot hang it. What it forgets Allegro frees with its voices.
 // The stream left behind at exit: kept reachable rather than freed, since
 // the hook may run in a signal handler where freeing is not safe.
-static AUDIOSTREAM *abandoned_stream;
+static AUDIOSTREAM *volatile abandoned_stream;  // volatile: the store must not be dropped
 
 static void before_allegro_exit()
 {

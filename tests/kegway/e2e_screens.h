@@ -62,6 +62,17 @@ inline bool all_black(const Shot &shot)
     return shot.w && shot.colours(0, 0, 640, 480, 2) == 1 && shot.at(0, 0) == 0;
 }
 
+// The end of a fade to black: no pixel brighter than a quarter in any component.
+inline bool faded_out(const Shot &shot)
+{
+    if (!shot.w)
+        return false;
+    for (uint32_t p : shot.px)
+        if (p & 0xc0c0c0)
+            return false;
+    return true;
+}
+
 // The screen holds still for `ms` (a picture waiting for a click).
 inline bool settled(Session &s, int ms, Shot *last = nullptr)
 {

@@ -193,10 +193,13 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
     // Left alone, level 2 is lost: its barrel bursts in the gap. The table follows.
     pause_ms(600);
     click(s, 320, 440);
+    // Fast-forward is let go as the level fades out: held on into the
+    // table, its key would repeat into the name.
     hold_key(s, XK_a, true);
-    const bool lost = wait_until([&] { return table_showing(s); }, 20000);
+    const bool faded = wait_until([&] { return faded_out(screenshot(s)) || table_showing(s); }, 20000);
     hold_key(s, XK_a, false);
-    ASSERT_TRUE(lost);
+    ASSERT_TRUE(faded);
+    ASSERT_TRUE(wait_until([&] { return table_showing(s); }, 20000));
     pause_ms(500);
     Shot table = screenshot(s);
     keep(table, "kegway_table.png");

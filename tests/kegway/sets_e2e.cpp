@@ -128,16 +128,6 @@ bool lit(const Shot &shot, int x0, int y0, int x1, int y1)
     return false;
 }
 
-// No pixel of the area is brighter than a quarter in any component.
-bool dark(const Shot &shot, int x0, int y0, int x1, int y1)
-{
-    for (int y = y0; y < y1; y++)
-        for (int x = x0; x < x1; x++)
-            if (shot.at(x, y) & 0xc0c0c0)
-                return false;
-    return true;
-}
-
 // The menu, once its Play button stands still (stars move behind it).
 bool menu_showing(Session &s)
 {
@@ -270,7 +260,7 @@ struct KegwaySets : ::testing::Test {
         const bool over = wait_until(
             [&] {
                 Shot t = screenshot(s);
-                return (t.w && dark(t, 0, 0, 640, 480)) || intro_showing(s);
+                return faded_out(t) || intro_showing(s);
             },
             240000);
         hold_key(s, XK_a, false);
