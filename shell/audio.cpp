@@ -331,16 +331,17 @@ void audio_free_auto_effect_channels()
 
 // --- start and end ---------------------------------------------------------
 
+// The stream left behind at exit: kept reachable rather than freed, since
+// the hook below may run in a signal handler where freeing is not safe.
+// Volatile, so that the store is not dropped.
+static AUDIOSTREAM *volatile abandoned_stream;
+
 // allegro_exit (which a program may call before closing us, which runs at
 // process exit, and which Allegro's signal handlers call) takes the voices
 // away. This hook only stops the refill thread from touching the stream and
 // forgets the voices; it takes no lock and joins nothing, so a signal that
 // lands while the refill thread holds the music lock, or on that thread
 // itself, cannot hang it. What it forgets Allegro frees with its voices.
-// The stream left behind at exit: kept reachable rather than freed, since
-// the hook may run in a signal handler where freeing is not safe.
-static AUDIOSTREAM *volatile abandoned_stream;  // volatile: the store must not be dropped
-
 static void before_allegro_exit()
 {
     refill_halted.store(true);

@@ -39,8 +39,9 @@ const char PLAYER[] = "Yard Hand";
 // centres of the menu's Play and Editor buttons.
 const int IDLE_X = 620, IDLE_Y = 420;
 const int PLAY_X = 314, PLAY_Y = 273, EDITOR_X = 164, EDITOR_Y = 163;
-// An introduction is passed by a click low on the screen.
-const int INTRO_X = 320, INTRO_Y = 440;
+// An introduction is passed by a click low on the screen; start-level rows
+// are centred.
+const int INTRO_X = 320, INTRO_Y = 440, ROW_X = 320;
 
 const double TICK_MS = 1000.0 / 60;
 // A press is held this long, so that a starved machine that samples the
@@ -178,14 +179,14 @@ struct KegwaySets : ::testing::Test {
             << "no menu";
     }
 
-    // From the menu to the set's first level to be played, `first`.
-    void play_from(int first)
+    // From the menu to the set's first level to be played, `first`, which
+    // starts a row of the start-level screen when the set unlocks by `step`.
+    void play_from(int first, int step)
     {
         ASSERT_NO_FATAL_FAILURE(to_menu());
         press_at(PLAY_X, PLAY_Y);
         if (first == 1)
             return;
-        const int step = 5;
         const int row = (first - 1) / step;
         const int y = START_FIRST_ROW_Y + START_ROW_STEP * row + START_ROW_STEP / 3;
         ASSERT_TRUE(wait_until(
@@ -198,7 +199,7 @@ struct KegwaySets : ::testing::Test {
             << "no start-level rows";
         pause_ms(300);
         keep(screenshot(s), "kegway_set_start_rows.png");
-        press_at(SCREEN_W_HALF, y);
+        press_at(ROW_X, y);
         mouse_move(s, IDLE_X, IDLE_Y);
         // Text on black like an introduction: wait until the row is gone.
         ASSERT_TRUE(wait_until(
@@ -209,7 +210,6 @@ struct KegwaySets : ::testing::Test {
             10000))
             << "the start-level rows stayed";
     }
-    static const int SCREEN_W_HALF = 320;
 
     // Passes the level's introduction and returns when the first tick of
     // play is due.
@@ -289,11 +289,14 @@ struct KegwaySets : ::testing::Test {
         const std::string control = read_file(sources + "/CONTROL.txt");
         const ControlLine line = control_first_line(control.data(), (long)control.size());
         ASSERT_GT(line.level_count, 0) << sources;
+        // Only the first level of each unlock step can be started from.
         first = std::max(1, std::min(first, line.level_count));
+        if (line.unlock_step > 0)
+            first = 1 + (first - 1) / line.unlock_step * line.unlock_step;
         const std::string table = table_path(s.dir, set.list_entry);
         ASSERT_NO_FATAL_FAILURE(write_low_table(table, line.title, set.list_entry));
         ASSERT_NO_FATAL_FAILURE(start(prefs_for(s.dir, set.list_entry, first - 1)));
-        ASSERT_NO_FATAL_FAILURE(play_from(first));
+        ASSERT_NO_FATAL_FAILURE(play_from(first, line.unlock_step));
 
         for (int n = first; n <= line.level_count; n++) {
             const std::string where = std::string(set.folder) + " level " + std::to_string(n);
@@ -373,7 +376,7 @@ TEST_F(KegwaySets, HostileLevelsPlayToTheEndAndOpenInTheEditor)
     const std::string table = table_path(s.dir, set);
     ASSERT_NO_FATAL_FAILURE(write_low_table(table, "Hostile Cellar", set));
     ASSERT_NO_FATAL_FAILURE(start(prefs_for(s.dir, set, 0)));
-    ASSERT_NO_FATAL_FAILURE(play_from(1));
+    ASSERT_NO_FATAL_FAILURE(play_from(1, 1));
     for (int n = 1; n <= 3; n++) {
         const std::string where = "hostile level " + std::to_string(n);
         enter_level(where);
