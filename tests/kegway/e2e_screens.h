@@ -56,12 +56,6 @@ inline bool table_showing(Session &s)
            t.at(630, 470) == 0 && t.colours(0, 440, 640, 480, 2) == 1 && t.colours(610, 0, 640, 480, 2) == 1;
 }
 
-// Nothing but black.
-inline bool all_black(const Shot &shot)
-{
-    return shot.w && shot.colours(0, 0, 640, 480, 2) == 1 && shot.at(0, 0) == 0;
-}
-
 // The end of a fade to black: no pixel brighter than a quarter in any component.
 inline bool faded_out(const Shot &shot)
 {
