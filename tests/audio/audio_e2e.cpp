@@ -82,7 +82,11 @@ TEST_F(AudioE2e, ASignalOnTheMusicThreadEndsTheProgramInsteadOfHangingIt)
     ASSERT_TRUE(launch(s, "audio_driver", {"signal"}, true));
     int code = -1;
     ASSERT_TRUE(wait_exit(s, 20000, &code)) << "hung in the exit path";
-    EXPECT_EQ(code, 128 + SIGTERM) << program_output(s);
+    // Allegro's handler shuts down and re-raises the signal; when the signal
+    // lands while the library's own lock is held it cannot shut down and
+    // aborts instead. Either way the program ends.
+    EXPECT_TRUE(code == 128 + SIGTERM || code == 128 + SIGABRT)
+        << "exit code " << code << "\n" << program_output(s);
 }
 
 // Decibels relative to full scale of a 16-bit level.
