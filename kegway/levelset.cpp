@@ -1,5 +1,6 @@
 #include "kegway/levelset.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -78,7 +79,7 @@ const char *level_set_path()
 // separator turned into terminators, ending in one more terminator.
 static std::string control_fields(const char *data, long size)
 {
-    std::string text(data, size > CONTROL_LINE_MAX ? CONTROL_LINE_MAX : size > 0 ? size : 0);
+    std::string text(data, std::clamp(size, 0L, (long)CONTROL_LINE_MAX));
     int spaces = 0;
     for (char &c : text)
         if (c == ' ' && spaces < 2) {
@@ -125,7 +126,7 @@ int control_set_levels(const ControlLine &line, int set)
 
 int control_ending_lines(const char *data, long size, std::string *lines, int max_lines)
 {
-    std::string text(data, size > CONTROL_ENDING_MAX ? CONTROL_ENDING_MAX : size > 0 ? size : 0);
+    std::string text(data, std::clamp(size, 0L, (long)CONTROL_ENDING_MAX));
     text_split(text);
     const size_t end = text.size() - 1;
     int n = 0;

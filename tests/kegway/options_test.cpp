@@ -118,8 +118,9 @@ TEST(OptionsPanels, BandsShadeDownTheBlueRamp)
         EXPECT_EQ(getpixel(panel, BAR_W - 1, t), 143) << b;
         EXPECT_EQ(getpixel(panel, BAR_W - 1, t + 29), 129) << b;
         EXPECT_EQ(getpixel(lit, BAR_W - 1, t + 29), 97) << b;
-        if (t + 30 < PANEL_H)
+        if (t + 30 < PANEL_H) {
             EXPECT_EQ(getpixel(panel, BAR_W - 1, t + 30), 0) << b;
+        }
     }
     destroy_bitmap(panel);
     destroy_bitmap(lit);

@@ -170,8 +170,9 @@ struct Kegway : ::testing::Test {
     void start(const std::vector<std::string> &args = {"-fliptype4"}, const std::string &prefs = "",
                bool sound = false)
     {
-        if (s.root.empty())
+        if (s.root.empty()) {
             ASSERT_TRUE(session_open(s));
+        }
         std::remove(prefs_path().c_str());
         if (!prefs.empty()) {
             std::ofstream f(prefs_path(), std::ios::binary);
