@@ -36,6 +36,11 @@ static bool refiller_stop = false;
 // so one of the two always sees the other.
 static std::atomic<bool> refill_halted{false};
 static std::atomic<bool> refill_busy{false};
+// A new music voice starts silent: the games give the music its volume right
+// after starting it, and the mixer must not play a buffer at full level in
+// between. A caller that never does hears the recorded volume after this many
+// refills (a quarter of a second). 0 once the voice has its volume.
+static int silent_refills = 0;  // under music_lock
 
 int audio_allegro_volume(int volume)
 {
@@ -78,6 +83,14 @@ void audio_render_music(void *buffer, int frames)
     render_locked(buffer, frames);
 }
 
+// Caller holds music_lock.
+static void apply_music_volume()
+{
+    silent_refills = 0;
+    if (audio.stream)
+        voice_set_volume(audio.stream->voice, audio_allegro_volume(audio.music_volume));
+}
+
 // Fills every stream buffer that has played out. Caller holds music_lock.
 static void refill_stream()
 {
@@ -94,8 +107,11 @@ static void refill_loop(int rate)
     std::unique_lock<std::mutex> lock(music_lock);
     while (!refiller_stop) {
         refill_busy.store(true);
-        if (!refill_halted.load())
+        if (!refill_halted.load()) {
             refill_stream();
+            if (silent_refills > 0 && --silent_refills == 0)
+                apply_music_volume();
+        }
         refill_busy.store(false);
         refill_wake.wait_for(lock, std::chrono::microseconds(1000000 / rate));
     }
@@ -147,8 +163,8 @@ int audio_play_module(AudioModule *module, bool loop)
     audio.music_handle = next_handle();
     audio.music_volume = AUDIO_MAX_VOLUME;
     if (audio.output) {
-        audio.stream = play_audio_stream(AUDIO_STREAM_FRAMES, 16, TRUE, rate,
-                                         audio_allegro_volume(audio.music_volume), 128);
+        audio.stream = play_audio_stream(AUDIO_STREAM_FRAMES, 16, TRUE, rate, 0, 128);
+        silent_refills = std::max(1, audio.refills_per_second / 4);
         // Start with music rather than a buffer of silence.
         refill_stream();
     }
@@ -159,9 +175,9 @@ void audio_set_music_volume(int play_handle, int volume)
 {
     if (play_handle == 0 || play_handle != audio.music_handle)
         return;
+    std::lock_guard<std::mutex> lock(music_lock);
     audio.music_volume = std::clamp(volume, 0, (int)AUDIO_MAX_VOLUME);
-    if (audio.stream)
-        voice_set_volume(audio.stream->voice, audio_allegro_volume(audio.music_volume));
+    apply_music_volume();
 }
 
 void audio_stop_module(int play_handle)
@@ -172,6 +188,7 @@ void audio_stop_module(int play_handle)
     if (audio.stream)
         stop_audio_stream(audio.stream);
     audio.stream = nullptr;
+    silent_refills = 0;
     xmp_end_player(audio.music->ctx);
     audio.music = nullptr;
     audio.music_handle = 0;

@@ -95,8 +95,10 @@ void audio_free_sample(SAMPLE *sample);
 // Null on failure. The format is told by the content, not the file name.
 AudioModule *audio_load_module(const char *file);
 const char *audio_module_file(const AudioModule *module);
-// Starts the module (replacing any that plays), endlessly when `loop`.
-// Returns the music's play handle, 0 on failure.
+// Starts the module (replacing any that plays), endlessly when `loop`, at
+// volume 64. Until audio_set_music_volume is called it is heard only after a
+// quarter of a second, so that a quiet setting given at once never starts
+// with a loud burst. Returns the music's play handle, 0 on failure.
 int audio_play_module(AudioModule *module, bool loop);
 // Volume 0-64, heard at once.
 void audio_set_music_volume(int play_handle, int volume);
