@@ -1,5 +1,7 @@
 #include "shell/system.h"
 
+#include "shell/quit.h"
+
 #include <allegro.h>
 #include <cstdio>
 #include <cstdlib>
@@ -7,11 +9,16 @@
 
 int shell_start()
 {
-    if (!std::getenv("DISPLAY") || allegro_init() != 0)
+    if (!std::getenv("DISPLAY"))
+        return -1;
+    // Before the library starts its threads, so that they inherit the mask.
+    quit_signals_install();
+    if (allegro_init() != 0)
         return -1;
     install_timer();
     install_keyboard();
     install_mouse();
+    quit_close_button_install();
     return 0;
 }
 
