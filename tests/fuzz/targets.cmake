@@ -1,6 +1,6 @@
 # The fuzz targets: fuzz_target(NAME SOURCES...) builds NAME_fuzz.cpp of
 # this folder with the project sources it needs (paths from the repository
-# root; shell/textfile.cpp and shell/system.cpp come with every target) and
+# root; shell/textfile.cpp, shell/system.cpp and shell/quit.cpp come with every target) and
 # seeds it from corpus/NAME/. A new target is one line here, its .cpp and
 # its seeds.
 fuzz_target(level kegway/level.cpp kegway/playfield.cpp kegway/hexgrid.cpp)
