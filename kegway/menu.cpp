@@ -11,6 +11,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
 #include "shell/timing.h"
 
 Menu menu;
@@ -285,7 +286,7 @@ int main_menu()
             set_palette(menu.fade_palette);
             continue;
         }
-        if (key[KEY_ESC]) {
+        if (key[KEY_ESC] || quit_requested()) {
             wait_key_release(KEY_ESC);
             return ITEM_QUIT;
         }
@@ -312,6 +313,5 @@ void high_score_view()
     hiscore_submit(level_set_path(), 0, 0);
     clear_both_pages();
     set_palette(menu.title_palette);
-    while ((mouse_b & MOUSE_LEFT) || key[KEY_ESC])
-        idle_rest();
+    wait_release({KEY_ESC}, MOUSE_LEFT);
 }
