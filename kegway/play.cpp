@@ -1,6 +1,7 @@
 #include "kegway/play.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "kegway/tileset.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
+#include "shell/saves.h"
 #include "shell/timing.h"
 
 LevelPlay level_play;
@@ -190,9 +192,18 @@ void frame()
     draw_frame(playfield, tileset, FrameView{lp.mouse_x, lp.mouse_y, outline, lp.record_score});
 }
 
+// Saved whole or not at all, like every other file the game writes.
 void screenshot()
 {
-    save_bitmap(SCREENSHOT_FILE, pages.draw_page, const_cast<RGB *>(level_play.level_palette));
+    const std::string part = std::string(SCREENSHOT_FILE) + ".new";
+    if (save_bitmap(part.c_str(), pages.draw_page, const_cast<RGB *>(level_play.level_palette)) != 0 ||
+        std::rename(part.c_str(), SCREENSHOT_FILE) != 0) {
+        const int reason = errno;
+        std::remove(part.c_str());
+        errno = reason;
+        save_failed(SCREENSHOT_FILE);
+        timing.pages_to_refresh = 2;  // the alert was drawn over the level
+    }
     wait_key_release(KEY_F10);
 }
 
