@@ -280,6 +280,8 @@ int main_menu()
         release_bitmap(page);
         show_page(SHOW_PRESENT);
 
+        if (menu.fade > 0 && quit_requested())
+            return ITEM_QUIT;
         if (menu.fade > 0) {
             menu.fade--;
             palette_fade_step(menu.fade_palette);

@@ -33,10 +33,9 @@ std::string link_target(const std::string &path)
     return n > 0 ? std::string(buf, (size_t)n) : std::string();
 }
 
-// Links every file of `from` (an absolute folder of the install) into
-// `to`, folder by folder. A player's own file stays as it is; a link is
-// brought up to date; a link to an install file that is gone goes.
-void mirror(const std::string &from, const std::string &to)
+}  // namespace
+
+void saves_mirror(const std::string &from, const std::string &to)
 {
     mkdir(to.c_str(), 0755);
     if (DIR *d = opendir(to.c_str())) {
@@ -60,7 +59,7 @@ void mirror(const std::string &from, const std::string &to)
         if (stat(theirs.c_str(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
-            mirror(theirs, mine);
+            saves_mirror(theirs, mine);
             continue;
         }
         struct stat own;
@@ -74,8 +73,6 @@ void mirror(const std::string &from, const std::string &to)
     }
     closedir(d);
 }
-
-}  // namespace
 
 std::string saves_enter(const char *game, const char *save_folder)
 {
@@ -94,7 +91,7 @@ std::string saves_enter(const char *game, const char *save_folder)
         std::perror(mine.c_str());
         return ".";
     }
-    mirror(here, mine);
+    saves_mirror(here, mine);
     if (chdir(mine.c_str()) != 0) {
         std::perror(mine.c_str());
         return ".";

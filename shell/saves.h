@@ -13,6 +13,11 @@
 // to ("." beside the program).
 std::string saves_enter(const char *game, const char *save_folder);
 
+// The mirror itself: links every file of the folder `install` (absolute)
+// into `mine`, folder by folder. A player's own file is kept, a link is
+// brought up to date, and a link to an install file that is gone goes.
+void saves_mirror(const std::string &install, const std::string &mine);
+
 // Tells the player that `path` could not be saved (the system's reason
 // with it): always on standard error, and in an alert while the display is
 // up and the program is not on its way out. What is in memory stays; the
