@@ -196,7 +196,7 @@ void frame()
 void screenshot()
 {
     const std::string part = std::string(SCREENSHOT_FILE) + ".new";
-    if (save_bitmap(part.c_str(), pages.draw_page, const_cast<RGB *>(level_play.level_palette)) != 0 ||
+    if (save_bmp(part.c_str(), pages.draw_page, const_cast<RGB *>(level_play.level_palette)) != 0 ||
         std::rename(part.c_str(), SCREENSHOT_FILE) != 0) {
         const int reason = errno;
         std::remove(part.c_str());
