@@ -29,6 +29,14 @@ struct Session {
     bool as_other_user = false;
 };
 
+// How long a program may take to end once it is asked to: the sanitized
+// build's leak check at exit alone takes many seconds.
+#ifdef SANITIZED_BUILD
+enum { EXIT_WAIT_MS = 120000 };
+#else
+enum { EXIT_WAIT_MS = 5000 };
+#endif
+
 // Starts the display and copies the game folder, leaving out `omit`
 // (paths relative to the folder, e.g. "tiltdata.dat" or "KDATA").
 bool session_open(Session &s, const std::vector<std::string> &omit = {});
