@@ -14,6 +14,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/palette.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
 
@@ -50,7 +51,7 @@ void start_level_palette()
         pal[176 + k] = RGB{v, v, v, 0};
     }
     pal[255] = RGB{63, 63, 63, 0};
-    set_palette(pal);
+    palette_show(pal);
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ void show_set_ending()
             unload_datafile_object(pic);
         return;
     }
-    set_palette((RGB *)pal->dat);
+    palette_show((RGB *)pal->dat);
     if (pic->type == DAT_RLE_SPRITE)
         draw_rle_sprite(pages.draw_page, (RLE_SPRITE *)pic->dat, 0, 0);
     else if (pic->type == DAT_BITMAP)

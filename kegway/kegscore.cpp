@@ -8,6 +8,7 @@
 #include "kegway/levelset.h"
 #include "kegway/sound.h"
 #include "shell/pages.h"
+#include "shell/palette.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void table_palette()
     hiscore.config.font = common.game_font;
     PALETTE pal;
     kegway_table_palette(pal);
-    set_palette(pal);
+    palette_show(pal);
 }
 
 void recolour_item(HiscoreItem item, int row, int x, int y, int w, int h)

@@ -11,6 +11,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/palette.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
 
@@ -279,7 +280,7 @@ int main_menu()
         if (menu.fade > 0) {
             menu.fade--;
             palette_fade_step(menu.fade_palette);
-            set_palette(menu.fade_palette);
+            palette_show(menu.fade_palette);
             continue;
         }
         if (sampled.key(KEY_ESC) || quit_requested()) {
@@ -308,6 +309,6 @@ void high_score_view()
     wait_mouse_release(MOUSE_LEFT);
     hiscore_submit(level_set_path(), 0, 0);
     clear_both_pages();
-    set_palette(menu.title_palette);
+    palette_show(menu.title_palette);
     wait_release({KEY_ESC}, MOUSE_LEFT);
 }

@@ -10,6 +10,7 @@
 #include "kegway/starfield.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/palette.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
 
@@ -279,12 +280,12 @@ static bool options_open()
     wait_mouse_release(MOUSE_LEFT);
     clear_both_pages();
     options_palette_build(options.palette, menu.title_palette);
-    set_palette(options.palette);
+    palette_show(options.palette);
     options.yellow = bestfit_color(options.palette, 63, 63, 0);
     options.panel = create_bitmap(BAR_W, PANEL_H);
     options.panel_lit = create_bitmap(BAR_W, PANEL_H);
     if (!options.panel || !options.panel_lit) {
-        set_palette(menu.title_palette);
+        palette_show(menu.title_palette);
         return false;
     }
     options_panels_draw(options.panel, options.panel_lit, text_font());
@@ -323,7 +324,7 @@ void options_screen()
     options.panel = options.panel_lit = nullptr;
     wait_release({KEY_ESC}, MOUSE_LEFT);
     clear_both_pages();
-    set_palette(menu.title_palette);
+    palette_show(menu.title_palette);
     write_prefs();
     options_reset();
 }

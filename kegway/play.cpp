@@ -17,6 +17,7 @@
 #include "shell/datafile.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/palette.h"
 #include "shell/quit.h"
 #include "shell/saves.h"
 #include "shell/timing.h"
@@ -116,7 +117,7 @@ void intro_screen(const Level &level)
     centred(level.level_name.c_str(), INTRO_NAME_Y);
     std::snprintf(line, sizeof line, "Made by %s", level.level_author.c_str());
     centred(line, INTRO_AUTHOR_Y);
-    set_palette(pal);
+    palette_show(pal);
     show_page(SHOW_PRESENT);
 
     input_ticks_drop();
@@ -139,12 +140,12 @@ void refuse_level(const Level &level, const char *missing)
     std::copy(default_palette, default_palette + PALETTE_SIZE, pal);
     set_grey(pal[0], 0);
     set_grey(pal[255], COMPONENT_MAX);
-    set_palette(pal);
+    palette_show(pal);
     show_page(SHOW_RESET);
     alert(first.c_str(), second.c_str(), "The level cannot be played.", "OK", nullptr, 0, 0);
     // The key or click that closed the alert must not also pass the screen after it.
     wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE, KEY_ESC}, MOUSE_ANY);
-    set_palette(black_palette);
+    palette_show(black_palette);
 }
 
 void play_queued()
@@ -259,7 +260,7 @@ void apply_palette(const RGB *palette)
 {
     RGB out[PALETTE_SIZE];
     brightness_palette(palette, out);
-    set_palette(out);
+    palette_show(out);
 }
 
 void pause_palette(const RGB *level, RGB *out)
@@ -334,7 +335,7 @@ int play_level(const char *level_ref, int level_number, int record_score)
     level_play.record_score = record_score;
     if (!level_draw_open())
         return -1;
-    set_palette(black_palette);
+    palette_show(black_palette);
 
     Level level;
     if (read_level(level_ref, -1, level) != 0) {
@@ -350,7 +351,7 @@ int play_level(const char *level_ref, int level_number, int record_score)
 
     // Black until the fade brings the playfield up. A cell whose picture
     // is missing shows black, never the introduction's text.
-    set_palette(black_palette);
+    palette_show(black_palette);
     clear_bitmap(level_draw.background);
     draw_playfield(level_draw.background, level, tileset);
     blit(level_draw.background, pages.draw_page, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);

@@ -7,6 +7,7 @@
 #include "kegway/starfield.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/palette.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
 
@@ -197,7 +198,7 @@ int title_sequence(DATAFILE *common_datafile)
     starfield.squash = SQUASH_FLAT;
     title_palette_build(menu.title_palette, common_palette(OBJ_LOGO_PALETTE_LOW),
                         common_palette(OBJ_LOGO_PALETTE_HIGH), common_palette(OBJ_TITLE_PALETTE));
-    set_palette(menu.title_palette);
+    palette_show(menu.title_palette);
     input_ticks_drop();
 
     bool skipped = false;
@@ -206,12 +207,12 @@ int title_sequence(DATAFILE *common_datafile)
         for (int t = 0; t < ticks; t++)
             if (title_tick(title, starfield.squash)) {
                 palette_black(menu.title_palette, MENU_FIRST, PAL_SIZE - MENU_FIRST);
-                set_palette(menu.title_palette);
+                palette_show(menu.title_palette);
             }
         title_frame(pages.draw_page, ticks);
         show_page(SHOW_PRESENT);
         if (title.flash_level != -1) {
-            set_palette(menu.title_palette);
+            palette_show(menu.title_palette);
             if (title.flash_level > FULL_LEVEL)
                 title.flash_level = -1;
         }
@@ -222,7 +223,7 @@ int title_sequence(DATAFILE *common_datafile)
         clear_both_pages();
     palette_scale(menu.title_palette, MENU_FIRST, PAL_SIZE - MENU_FIRST,
                   common_palette(OBJ_MENU_PALETTE), MENU_FIRST, FULL_LEVEL);
-    set_palette(menu.title_palette);
+    palette_show(menu.title_palette);
 
     const int choice = main_menu();
     music_stop();

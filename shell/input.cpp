@@ -258,6 +258,11 @@ bool input_replaying()
     return session.mode == REPLAYING;
 }
 
+bool input_replaying_fast()
+{
+    return session.mode == REPLAYING && session.fast;
+}
+
 void input_install()
 {
     main_thread = pthread_self();
@@ -277,7 +282,7 @@ void input_tick()
         if (tick == session.taken)
             save_shown(path);
     session.taken++;
-    if (!(session.mode == REPLAYING && session.fast)) {
+    if (!input_replaying_fast()) {
         wait_for_tick();
         timing.tick_count--;
     }

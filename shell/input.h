@@ -31,6 +31,9 @@ void input_session_close();
 // clock). Each game seeds its own generator from session_seed_next().
 uint32_t session_seed_next();
 bool input_replaying();
+// Replaying with the ticks taken from the recording (-fast): nothing waits
+// for the clock or the display.
+bool input_replaying_fast();
 
 // Installs the callbacks that catch quick presses and the library GUI's
 // pointer hooks; once the library's keyboard and mouse are up.

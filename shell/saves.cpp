@@ -1,3 +1,4 @@
+#include "shell/palette.h"
 #include "shell/saves.h"
 
 #include <allegro.h>
@@ -115,10 +116,10 @@ void save_failed(const std::string &path)
     const int fg = gui_fg_color, bg = gui_bg_color;
     gui_fg_color = 255;
     gui_bg_color = 0;
-    set_palette(readable);
+    palette_show(readable);
     show_page(SHOW_RESET);
     alert("Could not save", path.c_str(), reason, "OK", nullptr, 0, 0);
     gui_fg_color = fg;
     gui_bg_color = bg;
-    set_palette(shown);
+    palette_show(shown);
 }

@@ -6,6 +6,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/palette.h"
 #include "shell/quit.h"
 #include "tiltpile/particles.h"
 #include "tiltpile/play.h"
@@ -62,7 +63,7 @@ void play_game()
         show_page(SHOW_PRESENT);
     }
     build_palette(art.palette);
-    set_palette(art.palette);
+    palette_show(art.palette);
     wait_mouse_release(MOUSE_LEFT);
     input_ticks_drop();
     play.top_score = hiscore_top(SCORE_TABLE);
@@ -119,7 +120,7 @@ int title_screen()
 
     clear_bitmap(pages.draw_page);
     build_palette(art.palette);
-    set_palette(art.palette);
+    palette_show(art.palette);
     BITMAP *background = item_bitmap(ITEM_BACKGROUND);
     blit(background, pages.draw_page, 0, 0, 0, 0, background->w, background->h);
     for (const auto &l : lines)

@@ -4,6 +4,7 @@
 
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/palette.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
 #include "tunnelix/prefs.h"
@@ -39,7 +40,7 @@ void apply_palette(const RGB *pal)
 {
     PALETTE shown;
     scale_palette(pal, prefs.brightness, shown);
-    set_palette(shown);
+    palette_show(shown);
 }
 
 static bool step_component(unsigned char &v, unsigned char target)
@@ -100,10 +101,10 @@ void fade_in()
 void present_frame()
 {
     if (frame.vsync_mode == 1)
-        vsync();
+        retrace_wait();
     show_page_flipping_offset();
     if (frame.vsync_mode == 2)
-        vsync();
+        retrace_wait();
 }
 
 void clear_pages()

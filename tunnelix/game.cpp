@@ -15,6 +15,7 @@
 #include "tunnelix/rules.h"
 #include "tunnelix/scores.h"
 #include "tunnelix/sound.h"
+#include "shell/palette.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
 
@@ -203,7 +204,7 @@ static void play_rule_events()
 
 static void failure_box(const char *text)
 {
-    set_palette(desktop_palette);
+    palette_show(desktop_palette);
     alert(text, nullptr, nullptr, "&OK", nullptr, 'o', 0);
 }
 

@@ -194,9 +194,12 @@ struct KegwaySets : ::testing::Test {
     void TearDown() override { session_close(s); }
 
     // Replays the recording fast with pictures at `shots`; the exit code.
-    int replay(const RecordingBuilder &b, const std::vector<std::pair<long, std::string>> &shots)
+    // The recording is kept beside the pictures, to be watched at normal
+    // speed (-replay without -fast).
+    int replay(const RecordingBuilder &b, const std::vector<std::pair<long, std::string>> &shots,
+               const std::string &name)
     {
-        const std::string rec = s.root + "/game.rec";
+        const std::string rec = artifact_dir() + "/" + name + ".rec";
         EXPECT_TRUE(b.write(rec));
         std::vector<std::string> args = {"-fliptype4", "-replay", rec, "-fast"};
         for (const auto &[tick, name] : shots) {
@@ -238,7 +241,7 @@ struct KegwaySets : ::testing::Test {
 
         std::vector<std::pair<long, std::string>> shots;
         const RecordingBuilder b = game_recording(levels, true, shots, std::string("kegway_set_") + set.folder);
-        EXPECT_EQ(replay(b, shots), 0) << program_output(s);
+        EXPECT_EQ(replay(b, shots, std::string("kegway_set_") + set.folder), 0) << program_output(s);
 
         kegway_hiscore_setup();
         const std::string saved = read_file(table);
@@ -302,7 +305,7 @@ TEST_F(KegwaySets, HostileLevelsPlayToTheEnd)
     std::ofstream(s.dir + "/KDATA/KPREFS.TXT", std::ios::binary) << prefs_for(s.dir, set);
     std::vector<std::pair<long, std::string>> shots;
     const RecordingBuilder b = game_recording(levels, false, shots, "kegway_hostile");
-    EXPECT_EQ(replay(b, shots), 0) << program_output(s);
+    EXPECT_EQ(replay(b, shots, "kegway_hostile"), 0) << program_output(s);
 
     kegway_hiscore_setup();
     const std::string saved = read_file(table);
