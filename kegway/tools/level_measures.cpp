@@ -325,7 +325,7 @@ const double SLACK_FIRST = 8, SLACK_TEACHING = 5, SLACK_ANY = 3;
 const double LOST_MAIN_TEACHING = 10, LOST_ANY = 8;
 const double OUT_EARLIEST = 4, OUT_LATEST = 12;
 const double PACE_MAIN_TEACHING = 1.5, PACE_ANY = 1;
-const int OTHER_IDEAS_WHEN_NEW = 1; // a level bringing an idea uses at most this many others
+const int OTHER_IDEAS_WHEN_NEW = 2; // a level bringing an idea uses at most this many others
 const double RANK_AT_LEAST = 0.9;
 const int LOOK_BACK = 5;            // no level easier than the easiest of this many before it
 const double LAST_SHARE = 0.9;      // the last level is this close to the set's hardest
