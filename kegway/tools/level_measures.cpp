@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
 #include "kegway/effects.h"
 #include "kegway/hexgrid.h"
@@ -190,11 +189,11 @@ LevelMeasures measure_level(const Level &level, const ReplayScript &solution)
     LevelMeasures m = {};
     const std::vector<long> ticks = press_ticks(solution);
 
-    std::unique_ptr<RouteWatch> route(new RouteWatch(level));
+    RouteWatch route(level);
     std::vector<bool> swaps(ticks.size(), false);
     const ReplayResult r = replay_run(level, retimed(solution, ticks), 0, MEASURE_TICK_LIMIT,
                                       [&](const Playfield &pf, long tick) {
-                                          route->see(pf);
+                                          route.see(pf);
                                           // A swap starts the lock on the tick its press is taken.
                                           if (pf.swap_lock == pf.swap_lock_time) {
                                               size_t press = 0;
@@ -208,8 +207,8 @@ LevelMeasures measure_level(const Level &level, const ReplayScript &solution)
     m.moves = r.moves;
     m.swaps = r.swaps;
     m.presses = r.presses;
-    m.route = route->route;
-    m.ideas = route->ideas;
+    m.route = route.route;
+    m.ideas = route.ideas;
     if (m.swaps > 0)
         m.ideas |= 1u << IDEA_SWAP;
     if (m.route >= LONG_ROUTE)
