@@ -10,6 +10,7 @@
 #include "kegway/sound.h"
 #include "shell/pages.h"
 #include "shell/saves.h"
+#include "shell/program.h"
 #include "shell/system.h"
 #include "shell/timing.h"
 
