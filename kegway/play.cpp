@@ -199,6 +199,7 @@ void frame()
 void screenshot()
 {
     const std::string part = std::string(SCREENSHOT_FILE) + ".new";
+    packfile_password(nullptr);  // a picture for anyone to open
     if (save_bmp(part.c_str(), pages.draw_page, const_cast<RGB *>(level_play.level_palette)) != 0 ||
         std::rename(part.c_str(), SCREENSHOT_FILE) != 0) {
         const int reason = errno;
