@@ -136,7 +136,8 @@ std::string replay_serialise(const ReplayScript &script)
     return s;
 }
 
-ReplayResult replay_run(const Level &level, const ReplayScript &script, int score, long max_ticks)
+ReplayResult replay_run(const Level &level, const ReplayScript &script, int score, long max_ticks,
+                        const ReplayWatch &watch)
 {
     // The playfield holds a whole level: too big to sit on a small stack.
     std::unique_ptr<Playfield> owner(new Playfield());
@@ -161,8 +162,15 @@ ReplayResult replay_run(const Level &level, const ReplayScript &script, int scor
         const TickInput ti = {cell_at(in.x, in.y), in.left, in.fast, in.esc};
         result = rules_tick(pf, ti, in.paused);
         if (holding && pf.held == 0 && pf.repaints.size() >= 2 &&
-            pf.repaints[pf.repaints.size() - 2] != pf.repaints.back())
+            pf.repaints[pf.repaints.size() - 2] != pf.repaints.back()) {
             ++r.moves;
+            // The held cell, repainted last, took the clicked cell's path.
+            const CellPos from = pf.repaints.back();
+            if (pf.level.grid[from.row][from.col].p != 0)
+                ++r.swaps;
+        }
+        if (watch)
+            watch(pf, tick);
         pf.effects.clear();
         pf.repaints.clear();
     }

@@ -15,10 +15,13 @@
 // the pointer starts at (0, 0) with everything up.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kegway/level.h"
+
+struct Playfield;
 
 enum ReplayEventKind { REPLAY_MOUSE, REPLAY_FAST, REPLAY_ESC, REPLAY_PAUSE };
 
@@ -57,11 +60,17 @@ struct ReplayResult {
     long barrels_sent;   // by the starts in play
     long barrels_needed; // by the ends in play, as the level asks
     int moves;           // paths put down in another cell
+    int swaps;           // of those, moves that traded two paths (each starts the swap lock)
     int presses;         // left-button presses
 };
 
+// Sees the playfield after every tick, with the tick's effects and repaints
+// still queued; tick counts from 1.
+using ReplayWatch = std::function<void(const Playfield &pf, long tick)>;
+
 // Plays `level` from `score` until an outcome or `max_ticks`.
-ReplayResult replay_run(const Level &level, const ReplayScript &script, int score, long max_ticks);
+ReplayResult replay_run(const Level &level, const ReplayScript &script, int score, long max_ticks,
+                        const ReplayWatch &watch = nullptr);
 
 // Reads a level text with the game's rules and a script, then plays them
 // from score 0. 0, or -1 with `error` when either cannot be read.

@@ -1,5 +1,10 @@
-// Replays levels with their solutions and prints, per level, how the
-// solution plays: ticks to win, barrels sent and needed, score and moves.
+// Replays levels with their solutions and prints, per level, how it plays
+// as a puzzle designer measures it (README, "Level design measures"): when
+// the first barrel leaves and, left alone, is lost; the solution's moves,
+// swaps and presses; how long the first press can wait and how slowly the
+// presses can come; the ideas it uses (new ones in its set marked "+"); its
+// difficulty. A folder is a set in play order, checked against the design
+// targets; two sets are also checked against each other.
 //
 //   kegway_level_report FOLDER...        every LEVELnn.KWL with its LEVELnn.SOL
 //   kegway_level_report LEVEL SOLUTION   one pair
@@ -12,6 +17,7 @@
 
 #include "kegway/level.h"
 #include "kegway/replay.h"
+#include "kegway/tools/level_measures.h"
 #include "shell/textfile.h"
 
 namespace {
@@ -43,44 +49,76 @@ std::string solution_of(const std::string &level_path)
     return level_path.substr(0, level_path.size() - 4) + ".SOL";
 }
 
-const char *outcome_name(int outcome)
+std::string shown_ideas(const LevelMeasures &m)
 {
-    switch (outcome) {
-    case 1: return "won";
-    case 2: return "LOST";
-    case 3: return "ESC";
-    default: return "UNDECIDED";
-    }
+    std::string s;
+    for (int i = 0; i < IDEA_COUNT; ++i)
+        if (m.ideas & (1u << i))
+            s += (s.empty() ? "" : ",") + std::string(m.new_ideas & (1u << i) ? "+" : "") + IDEA_NAMES[i];
+    return s.empty() ? "-" : s;
 }
 
-// One row; false when the pair cannot be read or the solution does not win.
-bool report(const std::string &level_path, const std::string &script_path)
+std::string secs(long ticks)
+{
+    if (ticks <= 0)
+        return ticks < 0 ? "never" : "-";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", ticks / double(TICKS_PER_SECOND));
+    return buf;
+}
+
+void print_header()
+{
+    std::printf("%-7s %-20s %-5s %5s %5s %5s %5s %5s %5s %5s %5s %5s  %-30s %5s\n", "level", "name", "won", "out",
+                "lost", "moves", "swaps", "press", "slack", "pace", "shift", "route", "ideas (+ new)", "diff");
+}
+
+void print_row(const std::string &file, const std::string &name, const LevelMeasures &m)
+{
+    std::printf("%-7s %-20.20s %-5s %5s %5s %5d %5d %5d %5s %5.2f %5s %5d  %-30s %5.1f\n", file.c_str(),
+                name.c_str(), m.outcome == 1 ? "won" : "NO", secs(m.first_out).c_str(), secs(m.first_lost).c_str(),
+                m.moves, m.swaps, m.presses, secs(m.slack).c_str(), m.pace / double(TICKS_PER_SECOND),
+                m.shift_ok ? "ok" : "NO", m.route, shown_ideas(m).c_str(), m.difficulty);
+}
+
+// Reads and measures one pair; false when either cannot be read.
+bool measure(const std::string &level_path, const std::string &script_path, std::string &name, LevelMeasures &out)
 {
     std::string level_text, script_text, error;
-    const std::string shown = level_path.substr(level_path.find_last_of('/') + 1);
     if (!read_file_bounded(level_path, LEVEL_FILE_MAX, level_text)) {
-        std::printf("%-14s cannot be read\n", shown.c_str());
+        std::printf("%s cannot be read\n", level_path.c_str());
         return false;
     }
     if (!read_file_bounded(script_path, 1 << 20, script_text)) {
-        std::printf("%-14s no solution (%s)\n", shown.c_str(), script_path.c_str());
+        std::printf("%s has no solution (%s)\n", level_path.c_str(), script_path.c_str());
         return false;
     }
     Level level;
     if (level_parse(level_text.data(), static_cast<long>(level_text.size()), LEVEL_GAME, level) != LEVEL_OK) {
-        std::printf("%-14s not a level file\n", shown.c_str());
+        std::printf("%s is not a level file\n", level_path.c_str());
         return false;
     }
     ReplayScript script;
     if (replay_parse(script_text, script, &error) != 0) {
-        std::printf("%-14s solution: %s\n", shown.c_str(), error.c_str());
+        std::printf("%s: %s\n", script_path.c_str(), error.c_str());
         return false;
     }
-    const ReplayResult r = replay_run(level, script, 0, REPLAY_TICK_LIMIT);
-    std::printf("%-14s %-24.24s %-9s %7ld %6.1f %5ld %6ld %7d %5d\n", shown.c_str(), level.level_name.c_str(),
-                outcome_name(r.outcome), r.ticks, r.ticks / 60.0, r.barrels_sent, r.barrels_needed, r.score,
-                r.moves);
-    return r.outcome == 1;
+    name = level.level_name;
+    out = measure_level(level, script);
+    return true;
+}
+
+struct SetReport {
+    std::string folder;
+    bool main_set;
+    std::vector<LevelMeasures> levels;
+};
+
+int print_faults(const std::string &what, const std::vector<std::string> &faults)
+{
+    for (const std::string &f : faults)
+        std::printf("  %s %s\n", what.c_str(), f.c_str());
+    return static_cast<int>(faults.size());
 }
 
 }  // namespace
@@ -91,21 +129,54 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s FOLDER... | LEVEL SOLUTION\n", argv[0]);
         return 2;
     }
-    std::vector<std::pair<std::string, std::string>> pairs;
     if (argc == 3 && !is_folder(argv[1])) {
-        pairs.emplace_back(argv[1], argv[2]);
-    } else {
-        for (int i = 1; i < argc; ++i)
-            for (const std::string &l : levels_in(argv[i]))
-                pairs.emplace_back(l, solution_of(l));
+        std::string name;
+        LevelMeasures m;
+        if (!measure(argv[1], argv[2], name, m))
+            return 1;
+        print_header();
+        const std::string file = std::string(argv[1]).substr(std::string(argv[1]).find_last_of('/') + 1);
+        print_row(file.substr(0, file.find('.')), name, m);
+        return m.outcome == 1 ? 0 : 1;
     }
-    std::printf("%-14s %-24s %-9s %7s %6s %5s %6s %7s %5s\n", "file", "name", "outcome", "ticks", "secs", "sent",
-                "needed", "score", "moves");
-    int failed = 0;
-    for (const auto &p : pairs)
-        if (!report(p.first, p.second))
-            ++failed;
-    if (failed)
-        std::printf("%d of %zu levels not won by their solutions\n", failed, pairs.size());
-    return failed ? 1 : 0;
+
+    int faults = 0;
+    std::vector<SetReport> sets;
+    for (int i = 1; i < argc; ++i) {
+        SetReport set;
+        set.folder = argv[i];
+        std::string control;
+        set.main_set = !(read_file_bounded(set.folder + "/CONTROL.txt", 256, control) && !control.empty() &&
+                         control[0] == 'D');
+        std::printf("%s (%s set)\n", set.folder.c_str(), set.main_set ? "main" : "night");
+        print_header();
+        for (const std::string &l : levels_in(set.folder)) {
+            std::string name;
+            LevelMeasures m;
+            if (!measure(l, solution_of(l), name, m)) {
+                ++faults;
+                continue;
+            }
+            set.levels.push_back(m);
+            mark_new_ideas(set.levels);
+            const std::string file = l.substr(l.find_last_of('/') + 1);
+            print_row(file.substr(0, file.find('.')), name, set.levels.back());
+            std::fflush(stdout);
+        }
+        std::vector<double> figures;
+        for (const LevelMeasures &m : set.levels)
+            figures.push_back(m.difficulty);
+        std::printf("difficulty by level number, rank correlation %.3f\n", rank_correlation(figures));
+        faults += print_faults("missed:", design_faults(set.levels, set.main_set));
+        std::printf("\n");
+        sets.push_back(set);
+    }
+    for (const SetReport &a : sets)
+        for (const SetReport &b : sets)
+            if (a.main_set && !b.main_set)
+                faults += print_faults("missed (" + b.folder + " after " + a.folder + "):",
+                                       order_faults(a.levels, b.levels));
+    if (faults)
+        std::printf("%d design targets missed\n", faults);
+    return faults ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 // Every shipped level, read from its packed level-set datafile, is won by
 // its committed solution and lost when left alone, and survives the
-// editor's reading and writing unchanged.
+// editor's reading and writing unchanged; each set meets its design targets.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -13,6 +13,7 @@
 #include "kegway/hexgrid.h"
 #include "kegway/level.h"
 #include "kegway/replay.h"
+#include "kegway/tools/level_measures.h"
 #include "shell/textfile.h"
 
 namespace {
@@ -32,6 +33,7 @@ const std::string SOURCES = source_root();
 struct SetInfo {
     std::string name;  // folder in the sources, datafile in KDATA/
     int count;         // levels, from the CONTROL text
+    bool main_set;     // not the default set, whose CONTROL text begins with "D"
 };
 
 std::vector<SetInfo> shipped_sets()
@@ -46,9 +48,10 @@ std::vector<SetInfo> shipped_sets()
         if (name[0] == '.' || !read_file_bounded(SOURCES + "/" + name + "/CONTROL.txt", 256, control))
             continue;
         const char *s = control.c_str();
-        if (*s == 'D')
+        const bool main_set = *s != 'D';
+        if (!main_set)
             ++s;
-        sets.push_back(SetInfo{name, std::atoi(s)});
+        sets.push_back(SetInfo{name, std::atoi(s), main_set});
     }
     closedir(d);
     return sets;
@@ -121,6 +124,34 @@ TEST_F(ShippedLevels, EditorReadsAndWritesThemUnchanged)
             EXPECT_EQ(level_serialise(level), source) << set.name << " " << level_name(n);
         }
     }
+}
+
+// Measured as a designer measures them (kegway_level_report prints the
+// same), the sets teach one idea at a time with time to look, then rise.
+TEST_F(ShippedLevels, SetsMeetTheirDesignTargets)
+{
+    std::vector<LevelMeasures> main_set, night_set;
+    for (const SetInfo &set : shipped_sets()) {
+        std::vector<LevelMeasures> measured;
+        for (int n = 1; n <= set.count; ++n) {
+            std::string source, solution;
+            const std::string base = SOURCES + "/" + set.name + "/" + level_name(n);
+            ASSERT_TRUE(read_file_bounded(base + ".KWL", LEVEL_FILE_MAX, source));
+            ASSERT_TRUE(read_file_bounded(base + ".SOL", 1 << 20, solution));
+            Level level;
+            ReplayScript script;
+            ASSERT_EQ(level_parse(source.data(), static_cast<long>(source.size()), LEVEL_GAME, level), LEVEL_OK);
+            ASSERT_EQ(replay_parse(solution, script, nullptr), 0);
+            measured.push_back(measure_level(level, script));
+        }
+        for (const std::string &fault : design_faults(measured, set.main_set))
+            ADD_FAILURE() << set.name << " " << fault;
+        (set.main_set ? main_set : night_set) = measured;
+    }
+    ASSERT_FALSE(main_set.empty());
+    ASSERT_FALSE(night_set.empty());
+    for (const std::string &fault : order_faults(main_set, night_set))
+        ADD_FAILURE() << "after the main set: " << fault;
 }
 
 // Every set ends with its picture: a palette and a full-screen sprite.
