@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kegway/common.h"
 #include "shell/pages.h"
@@ -24,9 +25,11 @@ enum {
     CLOCK_RECORD_W = 40,
     CLOCK_RECORD_H = 44,
     SHADOW = 2,             // texts are drawn over a black copy this far down-right
+    RING = 2,               // and inside a rounded outline this wide in the font's edge colour
     POINTER_HOT = 3,
     OVERLAY_NEAR = 15,      // travel within this of a cell edge: the neighbour's bridge covers it
     PAUSE_TEXT_Y = 230,
+    PAUSE_HINT_Y = 256,     // the library's 8-pixel font, above the box's bottom edge
     START_CLOCK_LAST = START_CLOCK_SPAN - 1,
     END_CLOCK_LAST = END_CLOCK_SPAN - 1
 };
@@ -42,7 +45,7 @@ void record(int x, int y, int w, int h)
 }
 
 // Records the union of a rectangle and another one, so what a text really
-// covered (its shadow included) is erased even where it spills over.
+// covered (its shadow and outline included) is erased even where it spills over.
 void record_union(int x, int y, int w, int h, int x2, int y2, int w2, int h2)
 {
     const int left = std::min(x, x2), top = std::min(y, y2);
@@ -77,11 +80,22 @@ int text_colour(int colour)
     }
 }
 
-// A text over its black shadow, with its left edge at `left`.
+// A text over its black shadow, with its left edge at `left`, ringed in the
+// font's edge colour so that it reads over arrows and clocks as well.
 void shadowed_text(BITMAP *bmp, const char *text, int left, int y, int colour)
 {
     textout_ex(bmp, common.game_font, text, left + SHADOW, y + SHADOW, 0, -1);
+    for (int dy = -RING; dy <= RING; dy++)
+        for (int dx = -RING; dx <= RING; dx++)
+            if ((dx || dy) && std::abs(dx) + std::abs(dy) < 2 * RING)
+                textout_ex(bmp, common.game_font, text, left + dx, y + dy, FONT_EDGE, -1);
     textout_ex(bmp, common.game_font, text, left, y, colour, -1);
+}
+
+// The area a shadowed text covers.
+void record_text(int left, int y, int len, int font_h)
+{
+    record(left - RING, y - RING, len + SHADOW + RING, font_h + SHADOW + RING);
 }
 
 void draw_barrels(BITMAP *bmp, const Playfield &pf, const Tileset &t)
@@ -171,6 +185,9 @@ void draw_pause_box(BITMAP *bmp)
     if (box > 0) {
         rectfill(bmp, PAUSE_X, PAUSE_Y, SCREEN_WIDTH / 2 + 64, SCREEN_HEIGHT / 2 + 32, 0);
         textout_centre_ex(bmp, common.game_font, "=PAUSED=", SCREEN_WIDTH / 2, PAUSE_TEXT_Y, -1, -1);
+        // How to go on, small, in the box under its title.
+        textout_centre_ex(bmp, font, PAUSE_HINT, SCREEN_WIDTH / 2, PAUSE_HINT_Y, FONT_SHADE_FIRST,
+                          -1);
     } else if (box < 0) {
         box++;
         blit(level_draw.background, bmp, PAUSE_X, PAUSE_Y, PAUSE_X, PAUSE_Y, PAUSE_W, PAUSE_H);
@@ -221,8 +238,8 @@ void draw_markers(BITMAP *bmp, const Playfield &pf, const Tileset &t)
         const int dy = clock ? COUNT_CORNER_DY : COUNT_MIDDLE_DY;
         const int len = text_length(common.game_font, count);
         shadowed_text(bmp, count, tx - len / 2, cy + dy, p.barrels_left == 0 ? level_draw.red : -1);
-        record_union(cx, cy + dy, CELL_BOX, COUNT_RECORD_H, tx - len / 2, cy + dy, len + SHADOW,
-                     font_h + SHADOW);
+        record_union(cx, cy + dy, CELL_BOX, COUNT_RECORD_H, tx - len / 2 - RING, cy + dy - RING,
+                     len + SHADOW + RING, font_h + SHADOW + RING);
     }
 }
 
@@ -235,7 +252,7 @@ void draw_texts(BITMAP *bmp, const Playfield &pf)
         const int len = text_length(common.game_font, text.text.c_str());
         const int left = text.kind == TEXT_LEFT ? text.x : text.x - len / 2;
         shadowed_text(bmp, text.text.c_str(), left, text.y, text_colour(text.colour));
-        record(left, text.y, len + SHADOW, font_h + SHADOW);
+        record_text(left, text.y, len, font_h);
     }
 }
 

@@ -28,6 +28,7 @@ enum {
 
 // Where the pause box lies (the screen's centre +-64, +-32).
 enum { PAUSE_X = 256, PAUSE_Y = 208, PAUSE_W = 130, PAUSE_H = 66 };
+#define PAUSE_HINT "F1 to resume"
 
 struct LevelDraw {
     BITMAP *background;    // the playfield as it stands, screen-sized

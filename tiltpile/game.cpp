@@ -1,5 +1,6 @@
 #include "tiltpile/game.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -9,6 +10,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/still_pointer.h"
 #include "tiltpile/particles.h"
 #include "tiltpile/play.h"
 #include "tiltpile/sounds.h"
@@ -35,6 +37,9 @@ void tiltpile_setup()
     sounds.play = play_datafile_sample;
     score_table_setup(item_font());
     hiscore.config.screen_start = draw_table_backdrop;
+    hiscore.config.pointer = item_sprite(ITEM_POINTER);
+    hiscore.config.pointer_hot_x = POINTER_HOT_X;
+    hiscore.config.pointer_hot_y = POINTER_HOT_Y;
     play_reset();
 }
 
@@ -52,6 +57,26 @@ static bool open_game()
     release_game();
     allegro_message("Not enough memory to start a game\n");
     return false;
+}
+
+// The board as it ended, with "Game over" over it, for a moment before
+// the table; the game's rules have stopped.
+static void hold_game_over(BITMAP *background)
+{
+    show_page(SHOW_PRESENT);
+    plan_blocks();
+    erase_dirty(pages.draw_page, background);
+    draw_frame(mouse_x, mouse_y);
+    FONT *f = item_font();
+    const int w = text_length(f, GAME_OVER), h = text_height(f);
+    draw_plate(pages.draw_page, SCREEN_W / 2 - w / 2 - GAME_OVER_MARGIN, GAME_OVER_Y - 10,
+               SCREEN_W / 2 + w / 2 + GAME_OVER_MARGIN, GAME_OVER_Y + h + 8, makecol(44, 38, 33));
+    textout_centre_ex(pages.draw_page, f, GAME_OVER, SCREEN_W / 2, GAME_OVER_Y, -1, -1);
+    show_page(SHOW_PRESENT);
+    for (int held = 0; held < GAME_OVER_TICKS;) {
+        wait_for_tick();
+        held += timing.tick_count.exchange(0);
+    }
 }
 
 void play_game()
@@ -93,6 +118,8 @@ void play_game()
             break;
         }
     }
+    if (board.game_over)
+        hold_game_over(background);
 
     play_finish();
     release_game();
@@ -102,39 +129,74 @@ void play_game()
     board.level_progress = 0;
 }
 
+namespace {
+
+struct TitleLine {
+    int y;
+    const char *text;
+};
+const TitleLine title_lines[] = {
+    {10, "Tiltpile"},
+    {50, "A small studio production"},
+    {80, "One of three small mouse games"},
+    {110, "Click blocks to zap them"},
+    {140, "Match 3 or more same colour blocks HORIZONTALLY or"},
+    {170, "Match 3 or more same shape blocks HORIZONTALLY"},
+    {200, "for points and extra zaps"},
+    {230, "Click right mouse button to change gravity direction"},
+    {340, "Click mouse to start ... Press ESC to exit"},
+};
+const int RULES_LINES = 8;  // the lines on the rules panel; the last has a plate of its own
+const int PLATE_MARGIN = 20;
+
+// The title screen on the draw page: the background, the rules on a solid
+// panel and the last line on a plate, so the board never shows through.
+void draw_title()
+{
+    BITMAP *page = pages.draw_page, *background = item_bitmap(ITEM_BACKGROUND);
+    FONT *f = item_font();
+    blit(background, page, 0, 0, 0, 0, background->w, background->h);
+    int widest = 0;
+    for (int i = 0; i < RULES_LINES; i++)
+        widest = std::max(widest, text_length(f, title_lines[i].text));
+    const int fill = makecol(44, 38, 33), h = text_height(f);
+    draw_plate(page, SCREEN_W / 2 - widest / 2 - PLATE_MARGIN, 4,
+               SCREEN_W / 2 + widest / 2 + PLATE_MARGIN, title_lines[RULES_LINES - 1].y + h + 10,
+               fill);
+    const TitleLine &last = title_lines[RULES_LINES];
+    const int w = text_length(f, last.text);
+    draw_plate(page, SCREEN_W / 2 - w / 2 - PLATE_MARGIN, last.y - 8,
+               SCREEN_W / 2 + w / 2 + PLATE_MARGIN, last.y + h + 6, fill);
+    for (const TitleLine &l : title_lines)
+        textout_centre_ex(page, f, l.text, SCREEN_W / 2, l.y, -1, -1);
+}
+
+}  // namespace
+
 int title_screen()
 {
-    static const struct {
-        int y;
-        const char *text;
-    } lines[] = {
-        {10, "Tiltpile"},
-        {50, "A small studio production"},
-        {80, "One of three small mouse games"},
-        {110, "Click blocks to zap them"},
-        {140, "Match 3 or more same colour blocks HORIZONTALLY or"},
-        {170, "Match 3 or more same shape blocks HORIZONTALLY"},
-        {200, "for points and extra zaps"},
-        {230, "Click right mouse button to change gravity direction"},
-        {340, "Click mouse to start ... Press ESC to exit"},
-    };
     wait_key_release(KEY_ESC);
     wait_mouse_release(MOUSE_LEFT);
 
     clear_bitmap(pages.draw_page);
     build_palette(art.palette);
     set_palette(art.palette);
-    BITMAP *background = item_bitmap(ITEM_BACKGROUND);
-    blit(background, pages.draw_page, 0, 0, 0, 0, background->w, background->h);
-    for (const auto &l : lines)
-        textout_centre_ex(pages.draw_page, item_font(), l.text, 320, l.y, -1, -1);
-    show_page(SHOW_PRESENT);
+    // Both pages hold the title, so the pointer can move over either.
+    draw_present_draw(draw_title);
 
+    StillPointer pointer;
+    still_pointer_open(pointer, item_sprite(ITEM_POINTER), POINTER_HOT_X, POINTER_HOT_Y);
+    int result = TITLE_PLAY;
     for (;;) {
-        if (key[KEY_ESC])
-            return TITLE_QUIT;
+        if (key[KEY_ESC]) {
+            result = TITLE_QUIT;
+            break;
+        }
         if (mouse_b & LEFT_BUTTON)
-            return TITLE_PLAY;
+            break;
+        still_pointer_step(pointer);
         idle_rest();
     }
+    still_pointer_close(pointer);
+    return result;
 }
