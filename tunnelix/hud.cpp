@@ -84,7 +84,7 @@ void draw_hint_line(BITMAP *page, const char *text)
     for_each_part(text, [&](const std::string &part, bool dash) {
         width += text_length(font, part.c_str()) + (dash ? dash_w : 0);
     });
-    const int colour = makecol(255, 236, 160), y = HINT_TOP + 2;
+    const int colour = makecol(HINT_R, HINT_G, HINT_B), y = HINT_TOP + 2;
     int x = HINT_CENTRE - width / 2;
     for_each_part(text, [&](const std::string &part, bool dash) {
         textout_ex(page, font, part.c_str(), x, y, colour, -1);

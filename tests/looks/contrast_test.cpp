@@ -15,6 +15,7 @@
 #include "datcheck.h"
 #include "tunnelix/frame.h"
 #include "tunnelix/ground.h"
+#include "tunnelix/hud.h"
 #include "tunnelix/items.h"
 #include "tunnelix/scores.h"
 
@@ -142,6 +143,10 @@ void tunnelix_cases(std::vector<Case> &out)
         for (int row = 0; row < 10; row++)
             out.push_back({std::string("tunnelix table ") + c.column + " row " + std::to_string(row + 1),
                            luminance(table[c.first + 31 - 2 * row]), luminance(table[0]), SEE});
+
+    // The hint under the ground, on black (the colour the game asks for).
+    out.push_back({"tunnelix hint line", luminance(game[bestfit_color(game, HINT_R / 4, HINT_G / 4, HINT_B / 4)]),
+                   luminance(game[0]), READ});
 
     // The outline of a laid piece against the soil of every level (soil
     // pictures use the lower half, which every level keeps).
