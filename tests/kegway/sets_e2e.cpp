@@ -201,11 +201,12 @@ struct KegwaySets : ::testing::Test {
         keep(screenshot(s), "kegway_set_start_rows.png");
         press_at(ROW_X, y);
         mouse_move(s, IDLE_X, IDLE_Y);
-        // Text on black like an introduction: wait until the row is gone.
+        // Text on black like an introduction: wait until the row is gone
+        // (the introduction stands on a plaque the rows do not have).
         ASSERT_TRUE(wait_until(
             [&] {
                 Shot shot = screenshot(s);
-                return shot.w && shot.colours(0, y - 8, 640, y + 8, 3) == 1;
+                return shot.w && (shot.colours(0, y - 8, 640, y + 8, 3) == 1 || intro_showing(s));
             },
             10000))
             << "the start-level rows stayed";
