@@ -68,12 +68,14 @@ static void draw_table(BITMAP *page, int pos, int score)
     FONT *f = item_font();
     textout_centre_ex(page, f, "Magnificent Mole Manoeuvrers", 320, 10, 255, -1);
     // Each heading word over its own column.
-    const int rank_centre = 100 + text_length(f, "10") / 2;
-    textout_centre_ex(page, f, "Rank", rank_centre, 60, 253, -1);
+    // Rank ends with the widest rank, "10". The Level column is narrower
+    // than its word: Level ends just past its numbers and Difficulty starts
+    // a little into its own, so that Score, Level and Difficulty keep apart.
+    textout_right_ex(page, f, "Rank", 100 + text_length(f, "10") + 2, 60, 253, -1);
     textout_ex(page, f, "Name", SCORES_NAME_X, 60, 253, -1);
     textout_ex(page, f, "Score", 380, 60, 253, -1);
-    textout_right_ex(page, f, "Level", 482, 60, 253, -1);
-    textout_ex(page, f, "Difficulty", 494, 60, 253, -1);
+    textout_right_ex(page, f, "Level", 492, 60, 253, -1);
+    textout_ex(page, f, "Difficulty", 502, 60, 253, -1);
     for (int i = 0; i < SCORES_ROWS; i++) {
         const ScoreEntry &e = scores.table[i];
         int y = 100 + 26 * i;
