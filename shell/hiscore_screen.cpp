@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
+#include "shell/saves.h"
 #include "shell/still_pointer.h"
 #include "shell/system.h"
 #include "shell/timing.h"
@@ -140,38 +143,40 @@ void hiscore_enter_name(int rank)
     int y = ROW_Y + ROW_STEP * rank;
     int red = makecol(255, 0, 0);
     draw_present_draw([&] { rect(pages.draw_page, 92, y - 4, 420, y + 22, red); });
-    clear_keybuf();
+    // Keys typed before the field showed do not count.
+    input_tick();
 
     HiscoreEntry &e = hiscore.entry[rank];
+    bool entered = false;
     // The cursor shows from the start and after every key, then blinks.
-    unsigned since = timing.ticks_seen;
+    unsigned since_key = 0;
     bool cursor = false;
-    while (std::strlen(e.name) < HISCORE_NAME_TYPED) {
-        while (!keypressed()) {
-            const bool on = hiscore_cursor_on(timing.ticks_seen - since, cursor_period());
-            if (on != cursor) {
-                cursor = on;
-                draw_present_draw([&] { draw_name(rank, cursor); });
+    while (!entered && std::strlen(e.name) < HISCORE_NAME_TYPED) {
+        input_tick();
+        // Leaving the program ends the name with what was typed so far.
+        const std::vector<int> keys = quit_requested() ? std::vector<int>{KEY_ENTER << 8 | '\r'} : sampled.typed;
+        for (size_t i = 0; i < keys.size() && !entered && std::strlen(e.name) < HISCORE_NAME_TYPED; i++) {
+            const int result = hiscore_name_key(e, keys[i] >> 8, keys[i] & 0xff, hiscore.config.font);
+            entered = result == NAME_ENTERED;
+            if (entered) {
+                draw_present_draw([&] {
+                    rect(pages.draw_page, 92, y - 4, 420, y + 22, 0);
+                    draw_name(rank);
+                });
+                cursor = false;
+            } else if (result == NAME_CHANGED) {
+                draw_present_draw([&] { draw_name(rank, true); });
+                cursor = true;
+                since_key = 0;
             }
-            idle_rest();
         }
-        int k = readkey();
-        int result = hiscore_name_key(e, k >> 8, k & 0xff, hiscore.config.font);
-        if (result == NAME_ENTERED) {
-            draw_present_draw([&] {
-                rect(pages.draw_page, 92, y - 4, 420, y + 22, 0);
-                draw_name(rank);
-            });
-            cursor = false;
+        if (entered)
             break;
+        const bool on = hiscore_cursor_on(since_key++, cursor_period());
+        if (on != cursor) {
+            cursor = on;
+            draw_present_draw([&] { draw_name(rank, cursor); });
         }
-        if (result == NAME_CHANGED) {
-            draw_present_draw([&] { draw_name(rank, true); });
-            cursor = true;
-            since = timing.ticks_seen;
-        }
-        while (enter_down() || key[KEY_SPACE])
-            idle_rest();
     }
     if (cursor)  // the name was filled up: no more typing, no cursor
         draw_present_draw([&] { draw_name(rank); });
@@ -201,6 +206,9 @@ void hiscore_submit(const char *prefix, int score, int level)
         if (hiscore.config.name_wanted)
             hiscore.config.name_wanted();
         hiscore_enter_name(rank);
+        // Saved as soon as it is named, whatever happens to the program next.
+        if (hiscore_write(path) != 0)
+            save_failed(path);
     } else {
         hiscore_show();
         if (level > 0) {
@@ -214,12 +222,9 @@ void hiscore_submit(const char *prefix, int score, int level)
     StillPointer pointer;
     still_pointer_open(pointer, hiscore.config.pointer, hiscore.config.pointer_hot_x,
                        hiscore.config.pointer_hot_y);
-    while (!leave_down()) {
-        still_pointer_step(pointer);
-        idle_rest();
-    }
+    do {
+        input_tick();
+        still_pointer_step(pointer, sampled.mouse_x, sampled.mouse_y);
+    } while (!leave_down() && !quit_requested());
     still_pointer_close(pointer);
-
-    if (rank < HISCORE_ENTRIES)
-        hiscore_write(path);
 }

@@ -34,11 +34,10 @@ static void take_off(StillPointer &p, int index)
     p.shown[index] = false;
 }
 
-void still_pointer_step(StillPointer &p)
+void still_pointer_step(StillPointer &p, int mx, int my)
 {
     if (!p.sprite)
         return;
-    const int mx = mouse_x, my = mouse_y;
     if (mx == p.drawn_x && my == p.drawn_y)
         return;
     const int i = draw_page_index();

@@ -18,9 +18,9 @@ struct StillPointer {
 // Takes a sprite (null: no pointer, every call does nothing); false when
 // its save areas cannot be made.
 bool still_pointer_open(StillPointer &p, RLE_SPRITE *sprite, int hot_x, int hot_y);
-// Once a tick: when the mouse has moved since the last present, draws the
-// pointer at the mouse on the draw page and presents it.
-void still_pointer_step(StillPointer &p);
+// Once a tick, with the tick's pointer position: when it has moved since
+// the last present, draws the pointer there on the draw page and presents it.
+void still_pointer_step(StillPointer &p, int mouse_x, int mouse_y);
 // Takes the pointer off both pages.
 void still_pointer_hide(StillPointer &p);
 // Takes it off and frees the save areas.

@@ -1,19 +1,11 @@
 #include "shell/system.h"
 
+
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
-
-int shell_start()
-{
-    if (!std::getenv("DISPLAY") || allegro_init() != 0)
-        return -1;
-    install_timer();
-    install_keyboard();
-    install_mouse();
-    return 0;
-}
 
 void enter_program_dir()
 {
@@ -51,7 +43,9 @@ int write_file_atomic(const std::string &path, const void *data, long size)
     ok = (fsync(fileno(f)) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int reason = errno;  // for the report, past the clean-up
         std::remove(tmp.c_str());
+        errno = reason;
         return -1;
     }
     return 0;

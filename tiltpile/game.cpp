@@ -1,8 +1,6 @@
 #include "tiltpile/game.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 
 #include "tiltpile/board.h"
 #include "tiltpile/dirty.h"
@@ -10,6 +8,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
 #include "shell/still_pointer.h"
 #include "tiltpile/particles.h"
 #include "tiltpile/play.h"
@@ -66,17 +65,15 @@ static void hold_game_over(BITMAP *background)
     show_page(SHOW_PRESENT);
     plan_blocks();
     erase_dirty(pages.draw_page, background);
-    draw_frame(mouse_x, mouse_y);
+    draw_frame(sampled.mouse_x, sampled.mouse_y);
     FONT *f = item_font();
     const int w = text_length(f, GAME_OVER), h = text_height(f);
     draw_plate(pages.draw_page, SCREEN_W / 2 - w / 2 - GAME_OVER_MARGIN, GAME_OVER_Y - 10,
                SCREEN_W / 2 + w / 2 + GAME_OVER_MARGIN, GAME_OVER_Y + h + 8, makecol(44, 38, 33));
     textout_centre_ex(pages.draw_page, f, GAME_OVER, SCREEN_W / 2, GAME_OVER_Y, -1, -1);
     show_page(SHOW_PRESENT);
-    for (int held = 0; held < GAME_OVER_TICKS;) {
-        wait_for_tick();
-        held += timing.tick_count.exchange(0);
-    }
+    for (int held = 0; held < GAME_OVER_TICKS && !quit_requested(); held++)
+        input_tick();
 }
 
 void play_game()
@@ -91,34 +88,32 @@ void play_game()
     build_palette(art.palette);
     set_palette(art.palette);
     wait_mouse_release(MOUSE_LEFT);
-    timing.tick_count = 0;
+    input_ticks_drop();
     play.top_score = hiscore_top(SCORE_TABLE);
     board_start_values();
-    std::srand((unsigned)std::time(nullptr));
+    random_seed(board.rng, session_seed_next());
     board_fill_queue();
     if (!open_game())
         return;
+    random_seed(particles.rng, session_seed_next());
     play_start_game();
 
-    while (!board.game_over) {
+    for (bool left = false; !left && !board.game_over;) {
         show_page(SHOW_PRESENT);
         plan_blocks();
         erase_dirty(pages.draw_page, background);
-        int mx = mouse_x, my = mouse_y;
-        play_hover(mx, my);
-        draw_frame(mx, my);
+        play_hover(sampled.mouse_x, sampled.mouse_y);
+        draw_frame(sampled.mouse_x, sampled.mouse_y);
 
-        wait_for_tick();
-        int n = timing.tick_count.exchange(0);
-        for (int i = 0; i < n; i++)
-            play_tick(mouse_x, mouse_y, mouse_b);
-
-        if (key[KEY_ESC]) {
-            wait_key_release(KEY_ESC);
-            break;
-        }
+        do {
+            input_tick();
+            left = sampled.key(KEY_ESC) || quit_requested();
+            if (!left)
+                play_tick(sampled.mouse_x, sampled.mouse_y, sampled.buttons);
+        } while (!left && !board.game_over && input_ticks_due() > 0);
     }
-    if (board.game_over)
+    wait_key_release(KEY_ESC);
+    if (board.game_over && !quit_requested())
         hold_game_over(background);
 
     play_finish();
@@ -188,14 +183,14 @@ int title_screen()
     still_pointer_open(pointer, item_sprite(ITEM_POINTER), POINTER_HOT_X, POINTER_HOT_Y);
     int result = TITLE_PLAY;
     for (;;) {
-        if (key[KEY_ESC]) {
+        input_tick();
+        if (sampled.key(KEY_ESC) || quit_requested()) {
             result = TITLE_QUIT;
             break;
         }
-        if (mouse_b & LEFT_BUTTON)
+        if (sampled.buttons & LEFT_BUTTON)
             break;
-        still_pointer_step(pointer);
-        idle_rest();
+        still_pointer_step(pointer, sampled.mouse_x, sampled.mouse_y);
     }
     still_pointer_close(pointer);
     return result;

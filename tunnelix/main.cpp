@@ -6,24 +6,34 @@
 #include "tunnelix/frame.h"
 #include "tunnelix/game.h"
 #include "tunnelix/options.h"
+#include "shell/input.h"
 #include "shell/pages.h"
 #include "tunnelix/prefs.h"
 #include "tunnelix/resources.h"
 #include "tunnelix/rules.h"
 #include "tunnelix/scores.h"
 #include "tunnelix/sound.h"
+#include "shell/saves.h"
+#include "shell/program.h"
 #include "shell/system.h"
 #include "shell/timing.h"
+
+static const char TITLE[] = "Tunnelix V1.05";  // names the version a recording belongs to
 
 int main(int argc, char **argv)
 {
     int requested = fliptype_from_args(argc, argv);
     enter_program_dir();
+    saves_enter("tunnelix", ".");
     load_molepref();
     load_molehisc();
 
     if (shell_start() != 0)
         return -1;
+    if (input_session_open(argc, argv, TITLE) != 0) {
+        allegro_exit();
+        return 2;
+    }
 
     if (pages_open(requested) != OPEN_OK) {
         allegro_exit();
@@ -31,7 +41,7 @@ int main(int argc, char **argv)
     }
     pages.page_offset = 0;
     pages.draw_page = pages.second_page;
-    set_window_title("Tunnelix V1.05");
+    set_window_title(TITLE);
     // Registered once the mode is set: the library ignores it before.
     LOCK_FUNCTION(mole_switch_handler);
     LOCK_VARIABLE(res);
@@ -71,6 +81,7 @@ int main(int argc, char **argv)
         }
     }
 
+    input_session_close();
     fade_out();
     unload_mole_datafile();
     free_stars();
@@ -78,8 +89,10 @@ int main(int argc, char **argv)
     clear_pages();
     pages_close();
     allegro_exit();
-    save_molepref();
-    save_molehisc();
+    if (save_molepref() != 0)
+        save_failed("molepref.bin");
+    if (save_molehisc() != 0)
+        save_failed("molehisc.bin");
     mole_sound_shutdown();
     return 0;
 }
