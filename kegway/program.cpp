@@ -8,11 +8,14 @@
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
+#include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/saves.h"
 #include "shell/program.h"
 #include "shell/system.h"
 #include "shell/timing.h"
+
+static const char TITLE[] = "Kegway V1.05";  // names the version a recording belongs to
 
 int kegway_start(int argc, char **argv)
 {
@@ -21,6 +24,10 @@ int kegway_start(int argc, char **argv)
     if (shell_start() != 0) {
         std::printf("%s", NO_SCREEN_MESSAGE);
         return -1;
+    }
+    if (input_session_open(argc, argv, TITLE) != 0) {
+        allegro_exit();
+        return START_REFUSED;
     }
     read_prefs();
 
@@ -34,7 +41,7 @@ int kegway_start(int argc, char **argv)
     if (opened != OPEN_OK)
         return -1;
     settings.fliptype = pages.fliptype;
-    set_window_title("Kegway V1.05");
+    set_window_title(TITLE);
     set_display_switch_callback(SWITCH_IN, switch_handler);
     sound_init();
 
@@ -59,6 +66,7 @@ int kegway_start(int argc, char **argv)
 
 void kegway_stop()
 {
+    input_session_close();
     clear_bitmap(pages.draw_page);
     show_page(SHOW_PRESENT);
     clear_bitmap(pages.draw_page);

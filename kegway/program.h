@@ -7,7 +7,9 @@
 // shown in a message box), the display pages and window, the sound, the
 // common datafile and its font, the mouse speed and the high-score table.
 // 0 when the game can run; -1 when it cannot, with the reason already shown
-// and everything it started stopped again.
+// and everything it started stopped again; START_REFUSED when the command
+// line names a recording that cannot be replayed or written.
+enum { START_REFUSED = -2 };
 int kegway_start(int argc, char **argv);
 
 // The shutdown in the reverse order; the preferences are written last,

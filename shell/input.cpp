@@ -1,6 +1,7 @@
 #include "shell/input.h"
 
 #include <allegro.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,9 +126,13 @@ void record(const InputSample &s)
 }
 
 // The library's GUI takes one tick each time it looks at the buttons, and
-// gets the keys typed in it through its own buffer.
+// gets the keys typed in it through its own buffer. Its double-click timer
+// looks too, from the timer's thread: that only reads the sample.
+pthread_t main_thread;
 int gui_buttons()
 {
+    if (!pthread_equal(pthread_self(), main_thread))
+        return sampled.buttons;
     input_tick();
     handing_to_gui = true;
     for (int k : sampled.typed)
@@ -242,6 +247,7 @@ bool input_replaying()
 
 void input_install()
 {
+    main_thread = pthread_self();
     for (auto &k : pressed_keys)
         k = false;
     mouse_callback = mouse_changed;
