@@ -26,6 +26,8 @@ enum {
     CLOCK_RECORD_H = 44,
     SHADOW = 2,             // texts are drawn over a black copy this far down-right
     RING = 2,               // and inside a rounded outline this wide in the font's edge colour
+    TEXT_PICTURE_W = 320,   // room for the longest level text and its outline
+    TEXT_PICTURE_H = 48,
     POINTER_HOT = 3,
     OVERLAY_NEAR = 15,      // travel within this of a cell edge: the neighbour's bridge covers it
     PAUSE_TEXT_Y = 230,
@@ -81,15 +83,38 @@ int text_colour(int colour)
 }
 
 // A text over its black shadow, with its left edge at `left`, ringed in the
-// font's edge colour so that it reads over arrows and clocks as well.
+// font's edge colour so that it reads over arrows and clocks as well. The
+// ring is made in a picture of its own and goes onto the page in one copy.
 void shadowed_text(BITMAP *bmp, const char *text, int left, int y, int colour)
 {
-    textout_ex(bmp, common.game_font, text, left + SHADOW, y + SHADOW, 0, -1);
-    for (int dy = -RING; dy <= RING; dy++)
-        for (int dx = -RING; dx <= RING; dx++)
-            if ((dx || dy) && std::abs(dx) + std::abs(dy) < 2 * RING)
-                textout_ex(bmp, common.game_font, text, left + dx, y + dy, FONT_EDGE, -1);
-    textout_ex(bmp, common.game_font, text, left, y, colour, -1);
+    FONT *f = common.game_font;
+    textout_ex(bmp, f, text, left + SHADOW, y + SHADOW, 0, -1);
+    BITMAP *pic = level_draw.text_picture;
+    const int w = text_length(f, text) + 2 * RING, h = text_height(f) + 2 * RING;
+    if (!pic || w > pic->w || h > pic->h) {
+        textout_ex(bmp, f, text, left, y, colour, -1);
+        return;
+    }
+    const int INK = 1;
+    rectfill(pic, 0, 0, w - 1, h - 1, 0);
+    textout_ex(pic, f, text, RING, RING, INK, -1);
+    // Round every letter pixel, the ring's blank pixels take the edge colour.
+    for (int py = 0; py < h; py++)
+        for (int x = 0; x < w; x++) {
+            if (pic->line[py][x] != INK)
+                continue;
+            for (int dy = -RING; dy <= RING; dy++) {
+                const int ny = py + dy;
+                if (ny < 0 || ny >= h)
+                    continue;
+                const int reach = std::abs(dy) == RING ? RING - 1 : RING;
+                for (int nx = std::max(0, x - reach); nx <= std::min(w - 1, x + reach); nx++)
+                    if (!pic->line[ny][nx])
+                        pic->line[ny][nx] = FONT_EDGE;
+            }
+        }
+    textout_ex(pic, f, text, RING, RING, colour, -1);
+    masked_blit(pic, bmp, 0, 0, left - RING, y - RING, w, h);
 }
 
 // The area a shadowed text covers.
@@ -264,6 +289,8 @@ void level_draw_reset()
         destroy_bitmap(level_draw.background);
     if (level_draw.clock_sheet)
         destroy_bitmap(level_draw.clock_sheet);
+    if (level_draw.text_picture)
+        destroy_bitmap(level_draw.text_picture);
     level_draw = LevelDraw{};
     level_draw.pending_x = -1;
 }
@@ -273,7 +300,8 @@ bool level_draw_open()
     level_draw_reset();
     level_draw.background = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     level_draw.clock_sheet = create_bitmap(CLOCK_SHEET_SIZE, CLOCK_SHEET_SIZE);
-    if (!level_draw.background || !level_draw.clock_sheet) {
+    level_draw.text_picture = create_bitmap_ex(8, TEXT_PICTURE_W, TEXT_PICTURE_H);
+    if (!level_draw.background || !level_draw.clock_sheet || !level_draw.text_picture) {
         level_draw_reset();
         return false;
     }

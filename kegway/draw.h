@@ -38,6 +38,7 @@ struct LevelDraw {
     BITMAP *pending_page;      // the page it was copied to
     int red, yellow, green;    // palette entries nearest to those colours
     int pause_box;             // above 0 while paused; -4..0 while its area is erased
+    BITMAP *text_picture;      // where a text is outlined before it goes onto the page
 };
 
 extern LevelDraw level_draw;
