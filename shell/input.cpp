@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/datafile.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
 #include "shell/random.h"
@@ -38,6 +39,8 @@ struct InputSession {
     long ticks = 0;
     uint32_t check = CHECK_START;
     std::string frame_path;
+    std::vector<std::pair<long, std::string>> shots;  // tick, file
+    long taken = 0;            // ticks taken so far
     bool forget_typed = false;
 };
 InputSession session;
@@ -149,6 +152,16 @@ int gui_y()
     return sampled.mouse_y;
 }
 
+// What the display shows, with its palette, as a BMP.
+void save_shown(const std::string &path)
+{
+    if (path.empty() || !pages.shown)
+        return;
+    PALETTE pal;
+    get_palette(pal);
+    save_bmp_clear(path.c_str(), pages.shown, pal);
+}
+
 bool read_whole(const char *path, std::string &out)
 {
     FILE *f = std::fopen(path, "rb");
@@ -180,6 +193,10 @@ int input_session_open(int argc, char **argv, const char *program)
             seed = argv[++i];
         else if (std::strcmp(argv[i], "-frame") == 0 && more)
             session.frame_path = argv[++i];
+        else if (std::strcmp(argv[i], "-shot") == 0 && i + 2 < argc) {
+            session.shots.emplace_back(std::atol(argv[i + 1]), argv[i + 2]);
+            i += 2;
+        }
         else if (std::strcmp(argv[i], "-fast") == 0)
             session.fast = true;
     }
@@ -221,11 +238,7 @@ int input_session_open(int argc, char **argv, const char *program)
 
 void input_session_close()
 {
-    if (!session.frame_path.empty() && pages.shown) {
-        PALETTE pal;
-        get_palette(pal);
-        save_bmp(session.frame_path.c_str(), pages.shown, pal);
-    }
+    save_shown(session.frame_path);
     if (session.out) {
         std::fputs(recording_end(session.ticks, session.check).c_str(), session.out);
         if (std::fclose(session.out) != 0)
@@ -260,6 +273,10 @@ void input_install()
 
 void input_tick()
 {
+    for (const auto &[tick, path] : session.shots)
+        if (tick == session.taken)
+            save_shown(path);
+    session.taken++;
     if (!(session.mode == REPLAYING && session.fast)) {
         wait_for_tick();
         timing.tick_count--;

@@ -19,7 +19,8 @@ extern InputSample sampled;
 // Reads the session's options from the command line (any position):
 // "-record FILE", "-replay FILE", "-fast" (with -replay: ticks come from
 // the recording, not the clock), "-seed N", "-frame FILE" (the last frame
-// shown before the program ends, as a BMP). `program` is the window title,
+// shown before the program ends, as a BMP), "-shot T FILE" (the frame shown
+// when tick T, counted from 0, is taken; any number of them). `program` is the window title,
 // which names the version a recording belongs to. Returns -1 with a message
 // on standard error when a recording cannot be replayed or written.
 int input_session_open(int argc, char **argv, const char *program);
