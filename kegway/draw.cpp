@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "kegway/common.h"
 #include "shell/pages.h"
@@ -24,9 +25,13 @@ enum {
     CLOCK_RECORD_W = 40,
     CLOCK_RECORD_H = 44,
     SHADOW = 2,             // texts are drawn over a black copy this far down-right
+    RING = 2,               // and inside a rounded outline this wide in the font's edge colour
+    TEXT_PICTURE_W = 320,   // room for the longest level text and its outline
+    TEXT_PICTURE_H = 48,
     POINTER_HOT = 3,
     OVERLAY_NEAR = 15,      // travel within this of a cell edge: the neighbour's bridge covers it
     PAUSE_TEXT_Y = 230,
+    PAUSE_HINT_Y = 256,     // the library's 8-pixel font, above the box's bottom edge
     START_CLOCK_LAST = START_CLOCK_SPAN - 1,
     END_CLOCK_LAST = END_CLOCK_SPAN - 1
 };
@@ -42,7 +47,7 @@ void record(int x, int y, int w, int h)
 }
 
 // Records the union of a rectangle and another one, so what a text really
-// covered (its shadow included) is erased even where it spills over.
+// covered (its shadow and outline included) is erased even where it spills over.
 void record_union(int x, int y, int w, int h, int x2, int y2, int w2, int h2)
 {
     const int left = std::min(x, x2), top = std::min(y, y2);
@@ -77,11 +82,45 @@ int text_colour(int colour)
     }
 }
 
-// A text over its black shadow, with its left edge at `left`.
+// A text over its black shadow, with its left edge at `left`, ringed in the
+// font's edge colour so that it reads over arrows and clocks as well. The
+// ring is made in a picture of its own and goes onto the page in one copy.
 void shadowed_text(BITMAP *bmp, const char *text, int left, int y, int colour)
 {
-    textout_ex(bmp, common.game_font, text, left + SHADOW, y + SHADOW, 0, -1);
-    textout_ex(bmp, common.game_font, text, left, y, colour, -1);
+    FONT *f = common.game_font;
+    textout_ex(bmp, f, text, left + SHADOW, y + SHADOW, 0, -1);
+    BITMAP *pic = level_draw.text_picture;
+    const int w = text_length(f, text) + 2 * RING, h = text_height(f) + 2 * RING;
+    if (!pic || w > pic->w || h > pic->h) {
+        textout_ex(bmp, f, text, left, y, colour, -1);
+        return;
+    }
+    const int INK = 1;
+    rectfill(pic, 0, 0, w - 1, h - 1, 0);
+    textout_ex(pic, f, text, RING, RING, INK, -1);
+    // Round every letter pixel, the ring's blank pixels take the edge colour.
+    for (int py = 0; py < h; py++)
+        for (int x = 0; x < w; x++) {
+            if (pic->line[py][x] != INK)
+                continue;
+            for (int dy = -RING; dy <= RING; dy++) {
+                const int ny = py + dy;
+                if (ny < 0 || ny >= h)
+                    continue;
+                const int reach = std::abs(dy) == RING ? RING - 1 : RING;
+                for (int nx = std::max(0, x - reach); nx <= std::min(w - 1, x + reach); nx++)
+                    if (!pic->line[ny][nx])
+                        pic->line[ny][nx] = FONT_EDGE;
+            }
+        }
+    textout_ex(pic, f, text, RING, RING, colour, -1);
+    masked_blit(pic, bmp, 0, 0, left - RING, y - RING, w, h);
+}
+
+// The area a shadowed text covers.
+void record_text(int left, int y, int len, int font_h)
+{
+    record(left - RING, y - RING, len + SHADOW + RING, font_h + SHADOW + RING);
 }
 
 void draw_barrels(BITMAP *bmp, const Playfield &pf, const Tileset &t)
@@ -171,6 +210,9 @@ void draw_pause_box(BITMAP *bmp)
     if (box > 0) {
         rectfill(bmp, PAUSE_X, PAUSE_Y, SCREEN_WIDTH / 2 + 64, SCREEN_HEIGHT / 2 + 32, 0);
         textout_centre_ex(bmp, common.game_font, "=PAUSED=", SCREEN_WIDTH / 2, PAUSE_TEXT_Y, -1, -1);
+        // How to go on, small, in the box under its title.
+        textout_centre_ex(bmp, font, PAUSE_HINT, SCREEN_WIDTH / 2, PAUSE_HINT_Y, FONT_SHADE_FIRST,
+                          -1);
     } else if (box < 0) {
         box++;
         blit(level_draw.background, bmp, PAUSE_X, PAUSE_Y, PAUSE_X, PAUSE_Y, PAUSE_W, PAUSE_H);
@@ -221,8 +263,8 @@ void draw_markers(BITMAP *bmp, const Playfield &pf, const Tileset &t)
         const int dy = clock ? COUNT_CORNER_DY : COUNT_MIDDLE_DY;
         const int len = text_length(common.game_font, count);
         shadowed_text(bmp, count, tx - len / 2, cy + dy, p.barrels_left == 0 ? level_draw.red : -1);
-        record_union(cx, cy + dy, CELL_BOX, COUNT_RECORD_H, tx - len / 2, cy + dy, len + SHADOW,
-                     font_h + SHADOW);
+        record_union(cx, cy + dy, CELL_BOX, COUNT_RECORD_H, tx - len / 2 - RING, cy + dy - RING,
+                     len + SHADOW + RING, font_h + SHADOW + RING);
     }
 }
 
@@ -235,7 +277,7 @@ void draw_texts(BITMAP *bmp, const Playfield &pf)
         const int len = text_length(common.game_font, text.text.c_str());
         const int left = text.kind == TEXT_LEFT ? text.x : text.x - len / 2;
         shadowed_text(bmp, text.text.c_str(), left, text.y, text_colour(text.colour));
-        record(left, text.y, len + SHADOW, font_h + SHADOW);
+        record_text(left, text.y, len, font_h);
     }
 }
 
@@ -247,6 +289,8 @@ void level_draw_reset()
         destroy_bitmap(level_draw.background);
     if (level_draw.clock_sheet)
         destroy_bitmap(level_draw.clock_sheet);
+    if (level_draw.text_picture)
+        destroy_bitmap(level_draw.text_picture);
     level_draw = LevelDraw{};
     level_draw.pending_x = -1;
 }
@@ -256,7 +300,8 @@ bool level_draw_open()
     level_draw_reset();
     level_draw.background = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
     level_draw.clock_sheet = create_bitmap(CLOCK_SHEET_SIZE, CLOCK_SHEET_SIZE);
-    if (!level_draw.background || !level_draw.clock_sheet) {
+    level_draw.text_picture = create_bitmap_ex(8, TEXT_PICTURE_W, TEXT_PICTURE_H);
+    if (!level_draw.background || !level_draw.clock_sheet || !level_draw.text_picture) {
         level_draw_reset();
         return false;
     }

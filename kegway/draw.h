@@ -28,6 +28,7 @@ enum {
 
 // Where the pause box lies (the screen's centre +-64, +-32).
 enum { PAUSE_X = 256, PAUSE_Y = 208, PAUSE_W = 130, PAUSE_H = 66 };
+#define PAUSE_HINT "F1 to resume"
 
 struct LevelDraw {
     BITMAP *background;    // the playfield as it stands, screen-sized
@@ -37,6 +38,7 @@ struct LevelDraw {
     BITMAP *pending_page;      // the page it was copied to
     int red, yellow, green;    // palette entries nearest to those colours
     int pause_box;             // above 0 while paused; -4..0 while its area is erased
+    BITMAP *text_picture;      // where a text is outlined before it goes onto the page
 };
 
 extern LevelDraw level_draw;

@@ -21,7 +21,14 @@ enum {
     OLIVE = -72,
     GREY = -168,
     MAGENTA = -80,
-    WARNING_ENTRY = 112
+    WARNING_ENTRY = 112,
+    // The screen's own colours, beside the ramps: a bar under the heading
+    // and the frame round the table.
+    BAR_ENTRY = 113,
+    FRAME_DARK_ENTRY = 114,
+    FRAME_LIGHT_ENTRY = 115,
+    BAR_BOTTOM = 25,
+    FRAME_LEFT = 10, FRAME_TOP = 58, FRAME_RIGHT = 629, FRAME_BOTTOM = 394
 };
 
 // Each ramp: how far red, green and blue fall per shade (3 or 6), from 63;
@@ -75,6 +82,12 @@ void table_palette()
     PALETTE pal;
     kegway_table_palette(pal);
     palette_show(pal);
+    // The heading on a bar of its own, the table in an olive frame.
+    BITMAP *page = pages.draw_page;
+    rectfill(page, 0, 0, page->w - 1, BAR_BOTTOM, BAR_ENTRY);
+    hline(page, 0, BAR_BOTTOM + 1, page->w - 1, FRAME_LIGHT_ENTRY);
+    rect(page, FRAME_LEFT, FRAME_TOP, FRAME_RIGHT, FRAME_BOTTOM, FRAME_DARK_ENTRY);
+    rect(page, FRAME_LEFT + 2, FRAME_TOP + 2, FRAME_RIGHT - 2, FRAME_BOTTOM - 2, FRAME_LIGHT_ENTRY);
 }
 
 void recolour_item(HiscoreItem item, int row, int x, int y, int w, int h)
@@ -105,6 +118,9 @@ void kegway_table_palette(RGB *out)
         for (int k = 0; k < RAMP; k++, entry++)
             out[entry] = RGB{shade(ramp.r, k), shade(ramp.g, k), shade(ramp.b, k), 0};
     out[WARNING_ENTRY] = RGB{63, 0, 0, 0};
+    out[BAR_ENTRY] = RGB{12, 11, 3, 0};
+    out[FRAME_DARK_ENTRY] = RGB{22, 21, 6, 0};
+    out[FRAME_LIGHT_ENTRY] = RGB{44, 42, 12, 0};
 }
 
 int kegway_recolour_offset(HiscoreItem item, int row)

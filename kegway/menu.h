@@ -84,6 +84,8 @@ struct MenuButton {
 extern const MenuButton menu_buttons[MENU_ITEMS];
 
 enum { CREDIT_LINES = 6, CREDIT_CYCLE = 310, CREDIT_Y = 460, CREDIT_BAND_MARGIN = 64 };
+// Shown in the credits' place while the title animation runs.
+#define TITLE_SKIP_HINT "Click or Space to skip"
 extern const char *const credit_lines[CREDIT_LINES];
 
 enum { MENU_RECTS = 128, FADE_FRAMES = 64 };

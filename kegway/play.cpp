@@ -35,7 +35,13 @@ enum {
     INTRO_TITLE_Y = 100,
     INTRO_LEVEL_Y = 160,
     INTRO_NAME_Y = 200,
-    INTRO_AUTHOR_Y = 340
+    INTRO_GOAL_Y = 260,
+    INTRO_AUTHOR_Y = 340,
+    INTRO_CLICK_Y = 410,
+    // The plaque the introduction stands on, and its colours (entries the
+    // font does not use).
+    PLAQUE_LEFT = 96, PLAQUE_TOP = 76, PLAQUE_RIGHT = 543, PLAQUE_BOTTOM = 452,
+    PLAQUE_FILL = 1, PLAQUE_EDGE = 2, PLAQUE_TRIM = 3
 };
 
 const char SCREENSHOT_FILE[] = "KWYSS3.BMP";
@@ -98,6 +104,14 @@ void centred(const char *text, int y)
     textout_centre_ex(pages.draw_page, common.game_font, text, SCREEN_WIDTH / 2, y, -1, -1);
 }
 
+// A dark plaque with a gold trim behind the introduction's lines.
+void intro_plaque(BITMAP *b)
+{
+    rectfill(b, PLAQUE_LEFT, PLAQUE_TOP, PLAQUE_RIGHT, PLAQUE_BOTTOM, PLAQUE_FILL);
+    rect(b, PLAQUE_LEFT, PLAQUE_TOP, PLAQUE_RIGHT, PLAQUE_BOTTOM, PLAQUE_EDGE);
+    rect(b, PLAQUE_LEFT + 4, PLAQUE_TOP + 4, PLAQUE_RIGHT - 4, PLAQUE_BOTTOM - 4, PLAQUE_TRIM);
+}
+
 void intro_screen(const Level &level)
 {
     clear_bitmap(pages.draw_page);
@@ -105,6 +119,7 @@ void intro_screen(const Level &level)
     clear_bitmap(pages.draw_page);
     RGB pal[PALETTE_SIZE];
     intro_palette(pal);
+    intro_plaque(pages.draw_page);
     char line[300];
     if (level_play.level_number >= 0) {
         centred(levelset.set_title.c_str(), INTRO_TITLE_Y);
@@ -115,8 +130,16 @@ void intro_screen(const Level &level)
         centred("Playtesting level", INTRO_LEVEL_Y);
     }
     centred(level.level_name.c_str(), INTRO_NAME_Y);
-    std::snprintf(line, sizeof line, "Made by %s", level.level_author.c_str());
-    centred(line, INTRO_AUTHOR_Y);
+    if (const int barrels = barrels_to_deliver(level)) {
+        std::snprintf(line, sizeof line, barrels == 1 ? "Deliver %d barrel" : "Deliver %d barrels",
+                      barrels);
+        centred(line, INTRO_GOAL_Y);
+    }
+    if (!level.level_author.empty()) {
+        std::snprintf(line, sizeof line, "Made by %s", level.level_author.c_str());
+        centred(line, INTRO_AUTHOR_Y);
+    }
+    centred("Click to start", INTRO_CLICK_Y);
     palette_show(pal);
     show_page(SHOW_PRESENT);
 
@@ -303,8 +326,26 @@ void intro_palette(RGB *out)
 {
     for (int i = 0; i < PALETTE_SIZE; i++)
         set_grey(out[i], 0);
-    for (int i = 0; i < FONT_RAMP_SIZE; i++)
-        set_grey(out[FONT_RAMP + i], COMPONENT_MAX - FONT_RAMP_STEP * i);
+    // Warm gold from the top of the letters down, a dark edge round them.
+    for (int i = 0; i < FONT_RAMP_SIZE - 1; i++)
+        out[FONT_RAMP + i] = RGB{(unsigned char)(COMPONENT_MAX - i),
+                                 (unsigned char)(COMPONENT_MAX - FONT_RAMP_STEP * i),
+                                 (unsigned char)(48 - 6 * i), 0};
+    out[FONT_EDGE] = RGB{4, 2, 0, 0};
+    out[PLAQUE_FILL] = RGB{6, 4, 2, 0};
+    out[PLAQUE_EDGE] = RGB{20, 13, 4, 0};
+    out[PLAQUE_TRIM] = RGB{42, 30, 10, 0};
+}
+
+int barrels_to_deliver(const Level &level)
+{
+    int barrels = 0;
+    for (int i = FIRST_END; i < POINT_RECORDS; i++) {
+        const Point &p = level.points[i];
+        if (p.x != -1 && in_grid(p.x, p.y))
+            barrels += std::max(p.b, 0);
+    }
+    return barrels;
 }
 
 bool intro_over(int ticks, bool left_down)

@@ -50,8 +50,11 @@ void shown_palette(const RGB *level, bool paused, RGB *out);
 void fade_in_palette(const RGB *level, int k, RGB *out);
 // One step of the fade out: every component above 0 lowered by 1.
 void fade_out_step(RGB *pal);
-// Black but for the font's shading ramp (176-183, greys 63 down to 42).
+// The introduction's palette: black but for the font's shading ramp
+// (176-182 gold, 183 its dark edge) and the plaque's three colours.
 void intro_palette(RGB *out);
+// What the ends of a level need together (the introduction's goal line).
+int barrels_to_deliver(const Level &level);
 // The introduction screen is over after `ticks` with the left button so.
 bool intro_over(int ticks, bool left_down);
 

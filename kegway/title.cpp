@@ -147,6 +147,11 @@ void title_frame(BITMAP *page, int ticks)
             draw_flash(page, ticks);
     }
     draw_barrel(page);
+    // How to skip, in the credits' place and colour.
+    rectfill(page, CREDIT_BAND_MARGIN, CREDIT_Y, SCREEN_WIDTH - CREDIT_BAND_MARGIN, CREDIT_Y + 10,
+             0);
+    textout_centre_ex(page, font, TITLE_SKIP_HINT, SCREEN_WIDTH / 2, CREDIT_Y,
+                      GREEN_RAMP + RAMP_SIZE - 1, -1);
     release_bitmap(page);
 }
 

@@ -57,6 +57,10 @@ struct HiscoreConfig {
     void (*item_drawn)(HiscoreItem item, int row, int x, int y, int w, int h) = nullptr;
     // Called once the "Please enter your name" line is up (an effect).
     void (*name_wanted)() = nullptr;
+    // The pointer shown while the screen waits for a click (null: none),
+    // and its point that lies on the mouse position.
+    RLE_SPRITE *pointer = nullptr;
+    int pointer_hot_x = 0, pointer_hot_y = 0;
 };
 
 struct Hiscore {
@@ -115,6 +119,15 @@ void hiscore_draw_name(BITMAP *page, const char *name, int y, int colour, int ba
 
 void hiscore_show();
 void hiscore_enter_name(int rank);
+
+// Below the message line, once the screen waits for the player.
+#define HISCORE_CONTINUE "Click to continue"
+enum { HISCORE_MESSAGE_Y = 400, HISCORE_CONTINUE_Y = 440 };
+// The blinking text cursor of name entry: where it stands after `name`
+// (clear of the field's right end) and whether it shows `ticks` after the
+// last key, with `period` ticks on, then as many off.
+int hiscore_cursor_x(const char *name);
+bool hiscore_cursor_on(unsigned ticks, unsigned period);
 
 // Enters a result, shows the table, takes the name, waits for the player and
 // saves. Returns at once, showing nothing, while the file fails its check.

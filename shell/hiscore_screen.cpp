@@ -9,12 +9,14 @@
 #include "shell/pages.h"
 #include "shell/quit.h"
 #include "shell/saves.h"
+#include "shell/still_pointer.h"
 #include "shell/system.h"
 #include "shell/timing.h"
 
 namespace {
 
 const int ROW_Y = 94, ROW_STEP = 30, ROW_H = 30;
+const int CURSOR_W = 2;
 
 void drawn(HiscoreItem item, int row, int x, int y, int w, int h)
 {
@@ -42,23 +44,46 @@ void present_on_both()
         blit(shown, pages.draw_page, 0, 0, 0, 0, shown->w, shown->h);
 }
 
-// A line of white text centred at y = 400 on both pages.
-void message_line(const char *text)
+// A line of white text centred at y on both pages.
+void message_line(const char *text, int y = HISCORE_MESSAGE_Y)
 {
     int white = makecol(255, 255, 255);
     draw_present_draw([&] {
-        textout_centre_ex(pages.draw_page, hiscore.config.font, text, SCREEN_W / 2, 400, white, -1);
+        textout_centre_ex(pages.draw_page, hiscore.config.font, text, SCREEN_W / 2, y, white, -1);
     });
 }
 
-void draw_name(int rank)
+void draw_name(int rank, bool cursor = false)
 {
     int y = ROW_Y + ROW_STEP * rank;
     rectfill(pages.draw_page, 93, y - 3, HISCORE_NAME_RIGHT, y + 20, 0);
-    hiscore_draw_name(pages.draw_page, hiscore.entry[rank].name, y, makecol(255, 255, 255), 0);
+    const int white = makecol(255, 255, 255);
+    hiscore_draw_name(pages.draw_page, hiscore.entry[rank].name, y, white, 0);
+    if (cursor) {
+        const int x = hiscore_cursor_x(hiscore.entry[rank].name);
+        const int bottom = std::min(y + text_height(hiscore.config.font) - 2, y + 19);
+        rectfill(pages.draw_page, x, y + 1, x + CURSOR_W - 1, bottom, white);
+    }
+}
+
+// Blinks about twice a second, whatever the program's tick rate.
+unsigned cursor_period()
+{
+    return 500u / (unsigned)std::max(1, timing.period_ms);
 }
 
 }  // namespace
+
+int hiscore_cursor_x(const char *name)
+{
+    const int x = HISCORE_NAME_X + text_length(hiscore.config.font, name) + 1;
+    return std::min(x, (int)HISCORE_NAME_RIGHT - CURSOR_W);
+}
+
+bool hiscore_cursor_on(unsigned ticks, unsigned period)
+{
+    return period == 0 || (ticks / period) % 2 == 0;
+}
 
 void hiscore_draw_name(BITMAP *page, const char *name, int y, int colour, int background)
 {
@@ -123,6 +148,9 @@ void hiscore_enter_name(int rank)
 
     HiscoreEntry &e = hiscore.entry[rank];
     bool entered = false;
+    // The cursor shows from the start and after every key, then blinks.
+    unsigned since_key = 0;
+    bool cursor = false;
     while (!entered && std::strlen(e.name) < HISCORE_NAME_TYPED) {
         input_tick();
         // Leaving the program ends the name with what was typed so far.
@@ -130,15 +158,28 @@ void hiscore_enter_name(int rank)
         for (size_t i = 0; i < keys.size() && !entered && std::strlen(e.name) < HISCORE_NAME_TYPED; i++) {
             const int result = hiscore_name_key(e, keys[i] >> 8, keys[i] & 0xff, hiscore.config.font);
             entered = result == NAME_ENTERED;
-            if (entered)
+            if (entered) {
                 draw_present_draw([&] {
                     rect(pages.draw_page, 92, y - 4, 420, y + 22, 0);
                     draw_name(rank);
                 });
-            else if (result == NAME_CHANGED)
-                draw_present_draw([&] { draw_name(rank); });
+                cursor = false;
+            } else if (result == NAME_CHANGED) {
+                draw_present_draw([&] { draw_name(rank, true); });
+                cursor = true;
+                since_key = 0;
+            }
+        }
+        if (entered)
+            break;
+        const bool on = hiscore_cursor_on(since_key++, cursor_period());
+        if (on != cursor) {
+            cursor = on;
+            draw_present_draw([&] { draw_name(rank, cursor); });
         }
     }
+    if (cursor)  // the name was filled up: no more typing, no cursor
+        draw_present_draw([&] { draw_name(rank); });
     wait_enter_release();
 }
 
@@ -177,7 +218,13 @@ void hiscore_submit(const char *prefix, int score, int level)
         }
     }
 
-    do
+    message_line(HISCORE_CONTINUE, HISCORE_CONTINUE_Y);
+    StillPointer pointer;
+    still_pointer_open(pointer, hiscore.config.pointer, hiscore.config.pointer_hot_x,
+                       hiscore.config.pointer_hot_y);
+    do {
         input_tick();
-    while (!leave_down() && !quit_requested());
+        still_pointer_step(pointer, sampled.mouse_x, sampled.mouse_y);
+    } while (!leave_down() && !quit_requested());
+    still_pointer_close(pointer);
 }

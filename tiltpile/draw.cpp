@@ -178,23 +178,31 @@ void draw_hud()
     }
 }
 
+void draw_plate(BITMAP *page, int left, int top, int right, int bottom, int fill)
+{
+    const int brass = makecol(200, 160, 80), edge = makecol(12, 10, 8);
+    rectfill(page, left, top, right, bottom, fill);
+    rect(page, left - 1, top - 1, right + 1, bottom + 1, edge);
+    rect(page, left, top, right, bottom, brass);
+    rect(page, left + 1, top + 1, right - 1, bottom - 1, brass);
+    rect(page, left + 2, top + 2, right - 2, bottom - 2, edge);
+}
+
 void draw_table_backdrop()
 {
     BITMAP *page = pages.draw_page, *background = item_bitmap(ITEM_BACKGROUND);
     if (!background)
         return;
     blit(background, page, 0, 0, 0, 0, background->w, background->h);
-    // The board spans the rows, the name-entry frame and the message line.
-    const int left = 10, top = 54, right = 629, bottom = 428;
-    const int board = makecol(44, 38, 33), stripe = makecol(58, 50, 43);
-    const int brass = makecol(200, 160, 80), edge = makecol(12, 10, 8);
-    rectfill(page, left, top, right, bottom, board);
-    for (int row = 0; row < 10; row += 2)
-        rectfill(page, left + 6, 90 + 30 * row, right - 6, 113 + 30 * row, stripe);
-    rect(page, left - 1, top - 1, right + 1, bottom + 1, edge);
-    rect(page, left, top, right, bottom, brass);
-    rect(page, left + 1, top + 1, right - 1, bottom - 1, brass);
-    rect(page, left + 2, top + 2, right - 2, bottom - 2, edge);
+    // The board spans the rows, the name-entry frame and both message
+    // lines. It is colour 0, the ground name entry writes the name on, so
+    // an entered name sits on the board like every other.
+    const int left = 10, top = 54, right = 629, bottom = 472;
+    draw_plate(page, left, top, right, bottom, 0);
+    // Fine rules between the rows, clear of the entry frame's rows.
+    const int rule = makecol(72, 58, 30);
+    for (int row = 0; row < 9; row++)
+        hline(page, left + 8, 118 + 30 * row, right - 8, rule);
 }
 
 void draw_frame(int px, int py)

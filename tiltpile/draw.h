@@ -38,6 +38,8 @@ void draw_gravity_indicator();
 void draw_pointer(int px, int py);
 void draw_hud();
 
+// A board with the brass frame of the game's panels.
+void draw_plate(BITMAP *page, int left, int top, int right, int bottom, int fill);
 // Behind the high-score table: the game's background with a dark board over
 // the middle, so the rows read on a quiet ground.
 void draw_table_backdrop();

@@ -1,5 +1,7 @@
 #include "tiltpile/game.h"
 
+#include <algorithm>
+
 #include "tiltpile/board.h"
 #include "tiltpile/dirty.h"
 #include "tiltpile/draw.h"
@@ -8,6 +10,7 @@
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
+#include "shell/still_pointer.h"
 #include "tiltpile/particles.h"
 #include "tiltpile/play.h"
 #include "tiltpile/sounds.h"
@@ -34,6 +37,9 @@ void tiltpile_setup()
     sounds.play = play_datafile_sample;
     score_table_setup(item_font());
     hiscore.config.screen_start = draw_table_backdrop;
+    hiscore.config.pointer = item_sprite(ITEM_POINTER);
+    hiscore.config.pointer_hot_x = POINTER_HOT_X;
+    hiscore.config.pointer_hot_y = POINTER_HOT_Y;
     play_reset();
 }
 
@@ -51,6 +57,24 @@ static bool open_game()
     release_game();
     allegro_message("Not enough memory to start a game\n");
     return false;
+}
+
+// The board as it ended, with "Game over" over it, for a moment before
+// the table; the game's rules have stopped.
+static void hold_game_over(BITMAP *background)
+{
+    show_page(SHOW_PRESENT);
+    plan_blocks();
+    erase_dirty(pages.draw_page, background);
+    draw_frame(sampled.mouse_x, sampled.mouse_y);
+    FONT *f = item_font();
+    const int w = text_length(f, GAME_OVER), h = text_height(f);
+    draw_plate(pages.draw_page, SCREEN_W / 2 - w / 2 - GAME_OVER_MARGIN, GAME_OVER_Y - 10,
+               SCREEN_W / 2 + w / 2 + GAME_OVER_MARGIN, GAME_OVER_Y + h + 8, makecol(44, 38, 33));
+    textout_centre_ex(pages.draw_page, f, GAME_OVER, SCREEN_W / 2, GAME_OVER_Y, -1, -1);
+    show_page(SHOW_PRESENT);
+    for (int held = 0; held < GAME_OVER_TICKS && !quit_requested(); held++)
+        input_tick();
 }
 
 void play_game()
@@ -90,6 +114,8 @@ void play_game()
         } while (!left && !board.game_over && input_ticks_due() > 0);
     }
     wait_key_release(KEY_ESC);
+    if (board.game_over && !quit_requested())
+        hold_game_over(background);
 
     play_finish();
     release_game();
@@ -99,39 +125,74 @@ void play_game()
     board.level_progress = 0;
 }
 
+namespace {
+
+struct TitleLine {
+    int y;
+    const char *text;
+};
+const TitleLine title_lines[] = {
+    {10, "Tiltpile"},
+    {50, "A small studio production"},
+    {80, "One of three small mouse games"},
+    {110, "Click blocks to zap them"},
+    {140, "Match 3 or more same colour blocks HORIZONTALLY or"},
+    {170, "Match 3 or more same shape blocks HORIZONTALLY"},
+    {200, "for points and extra zaps"},
+    {230, "Click right mouse button to change gravity direction"},
+    {340, "Click mouse to start ... Press ESC to exit"},
+};
+const int RULES_LINES = 8;  // the lines on the rules panel; the last has a plate of its own
+const int PLATE_MARGIN = 20;
+
+// The title screen on the draw page: the background, the rules on a solid
+// panel and the last line on a plate, so the board never shows through.
+void draw_title()
+{
+    BITMAP *page = pages.draw_page, *background = item_bitmap(ITEM_BACKGROUND);
+    FONT *f = item_font();
+    blit(background, page, 0, 0, 0, 0, background->w, background->h);
+    int widest = 0;
+    for (int i = 0; i < RULES_LINES; i++)
+        widest = std::max(widest, text_length(f, title_lines[i].text));
+    const int fill = makecol(44, 38, 33), h = text_height(f);
+    draw_plate(page, SCREEN_W / 2 - widest / 2 - PLATE_MARGIN, 4,
+               SCREEN_W / 2 + widest / 2 + PLATE_MARGIN, title_lines[RULES_LINES - 1].y + h + 10,
+               fill);
+    const TitleLine &last = title_lines[RULES_LINES];
+    const int w = text_length(f, last.text);
+    draw_plate(page, SCREEN_W / 2 - w / 2 - PLATE_MARGIN, last.y - 8,
+               SCREEN_W / 2 + w / 2 + PLATE_MARGIN, last.y + h + 6, fill);
+    for (const TitleLine &l : title_lines)
+        textout_centre_ex(page, f, l.text, SCREEN_W / 2, l.y, -1, -1);
+}
+
+}  // namespace
+
 int title_screen()
 {
-    static const struct {
-        int y;
-        const char *text;
-    } lines[] = {
-        {10, "Tiltpile"},
-        {50, "A small studio production"},
-        {80, "One of three small mouse games"},
-        {110, "Click blocks to zap them"},
-        {140, "Match 3 or more same colour blocks HORIZONTALLY or"},
-        {170, "Match 3 or more same shape blocks HORIZONTALLY"},
-        {200, "for points and extra zaps"},
-        {230, "Click right mouse button to change gravity direction"},
-        {340, "Click mouse to start ... Press ESC to exit"},
-    };
     wait_key_release(KEY_ESC);
     wait_mouse_release(MOUSE_LEFT);
 
     clear_bitmap(pages.draw_page);
     build_palette(art.palette);
     palette_show(art.palette);
-    BITMAP *background = item_bitmap(ITEM_BACKGROUND);
-    blit(background, pages.draw_page, 0, 0, 0, 0, background->w, background->h);
-    for (const auto &l : lines)
-        textout_centre_ex(pages.draw_page, item_font(), l.text, 320, l.y, -1, -1);
-    show_page(SHOW_PRESENT);
+    // Both pages hold the title, so the pointer can move over either.
+    draw_present_draw(draw_title);
 
+    StillPointer pointer;
+    still_pointer_open(pointer, item_sprite(ITEM_POINTER), POINTER_HOT_X, POINTER_HOT_Y);
+    int result = TITLE_PLAY;
     for (;;) {
         input_tick();
-        if (sampled.key(KEY_ESC) || quit_requested())
-            return TITLE_QUIT;
+        if (sampled.key(KEY_ESC) || quit_requested()) {
+            result = TITLE_QUIT;
+            break;
+        }
         if (sampled.buttons & LEFT_BUTTON)
-            return TITLE_PLAY;
+            break;
+        still_pointer_step(pointer, sampled.mouse_x, sampled.mouse_y);
     }
+    still_pointer_close(pointer);
+    return result;
 }

@@ -27,8 +27,8 @@ const int bounce_table[BOUNCE_LAST + 1] = {
     16,
 };
 
-// Lines 3-6 are two rows in the library's 8x8 font: a grey label whose
-// leader dots stop one character short of its green value, and values of a
+// Lines 3-6 are two rows in the library's 8x8 font: a cream label whose
+// leader dots stop one character short of its ember value, and values of a
 // length that centres each row on the screen.
 const char *const credit_lines[6] = {
     "by",
@@ -205,8 +205,9 @@ void draw_credits(BITMAP *page, int count)
         bool own_font;
     };
     static const Place places[6] = {
-        {460, 110, 192, true}, {490, 110, 193, true}, {128, 460, 90, false},
-        {296, 460, 156, false}, {104, 470, 90, false}, {264, 470, 156, false},
+        {460, 110, MENU_VALUE, true},         {490, 110, MENU_NAME, true},
+        {128, 460, MENU_CREAM + 26, false}, {296, 460, MENU_EMBER + 28, false},
+        {104, 470, MENU_CREAM + 26, false}, {264, 470, MENU_EMBER + 28, false},
     };
     for (int i = 0; i < count && i < 6; i++) {
         const Place &p = places[i];
@@ -230,14 +231,16 @@ BITMAP *menu_frame_begin(MenuPointer &p, int n, int *index)
 void draw_menu_band(BITMAP *page, int top, bool selected)
 {
     for (int s = 0; s < MENU_BAND_LINES; s++)
-        hline(page, MENU_BAND_LEFT, top + s, MENU_BAND_RIGHT, s / 2 + (selected ? 143 : 175));
+        hline(page, MENU_BAND_LEFT, top + s, MENU_BAND_RIGHT,
+              s / 2 + (selected ? MENU_BAND_CHOSEN : MENU_BAND_OTHER));
 }
 
 void draw_menu_label(BITMAP *page, const char *text, int x, int y, bool selected, int pulse)
 {
     FONT *f = item_font();
     textout_ex(page, f, text, x, y, 0, -1);
-    textout_ex(page, f, text, x - 2, y - 2, selected ? 84 + pulse_table[pulse] : 82, -1);
+    textout_ex(page, f, text, x - 2, y - 2,
+               selected ? MENU_LABEL_LIT + pulse_table[pulse] : MENU_LABEL, -1);
 }
 
 int pulse_next(int pulse)
@@ -324,7 +327,7 @@ int attract_sequence()
                 if (b.bounce < 0)
                     continue;
                 const int h = bounce_table[b.bounce];
-                rectfill(page, MENU_BAND_LEFT, b.y - h, MENU_BAND_RIGHT, b.y + h, 170 + h);
+                rectfill(page, MENU_BAND_LEFT, b.y - h, MENU_BAND_RIGHT, b.y + h, MENU_BAND_OPENING + h);
             }
             title_pieces_move(n);
             draw_pieces(page);

@@ -36,6 +36,23 @@ void present_frame();
 // Clears both display pages.
 void clear_pages();
 
-// The three ramps of the menu palette (grey, red, green, blue over
-// 64-191) and its two highlight colours 192 and 193.
+// The menu palette: `base` with four ramps of 32 over 64-191, black to
+// bright, that the star field runs along and the bands draw from, and two
+// single colours.
+enum {
+    MENU_CREAM = 64,   // stars, labels and small text
+    MENU_GOLD = 96,    // stars
+    MENU_EMBER = 128,  // stars, the chosen band
+    MENU_EARTH = 160,  // stars, the other bands
+    MENU_VALUE = 192,  // option values, the first credit line
+    MENU_NAME = 193    // the second credit line
+};
+// Entries the menu screens draw with.
+enum {
+    MENU_LABEL = MENU_CREAM + 18,      // a label; the chosen one pulses from...
+    MENU_LABEL_LIT = MENU_CREAM + 20,  // ...here up by the pulse table's values
+    MENU_BAND_CHOSEN = MENU_EMBER + 15, // a band's top line; line s adds s / 2
+    MENU_BAND_OTHER = MENU_EARTH + 15,
+    MENU_BAND_OPENING = MENU_EARTH + 10 // a band opening to half-height h adds h
+};
 void make_menu_palette(const RGB *base, RGB *out);

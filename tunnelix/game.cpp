@@ -60,6 +60,9 @@ TickRequests level_input_step(const TickKeys &keys, int px, int py)
             rules_event(FX_ALERT, 1000);
         } else if (ground_cell_at(px, py)) {
             lay_piece(px, py);
+            // The queue starts sliding only once a piece is laid.
+            if (rules.queue_scroll > 0)
+                in.piece_laid = true;
         }
         in.enter_pending = false;
     }
@@ -151,6 +154,7 @@ void draw_frame(BITMAP *page, int index, int px, int py)
     draw_queue_panel(page);
     draw_score_box(page);
     draw_message(page);
+    draw_hint_line(page, hint_text(game.input.paused, game.input.piece_laid));
     draw_mole_cell(page);
     draw_piece_preview(page, px, py);
     draw_alter_marker(page);

@@ -17,6 +17,7 @@ struct LevelInput {
     int cursor_col = 4, cursor_row = 3;  // the keyboard's cell, apart from the mouse
     bool paused;
     int last_hover;
+    bool piece_laid;  // the player has laid a piece in this level
 };
 
 // Buttons and keys as sampled on one tick.

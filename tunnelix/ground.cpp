@@ -70,17 +70,33 @@ int make_tunnel_masks()
             circlefill(m, cx[c], cy[c], 43, 128);
             circlefill(m, cx[c], cy[c], 19, 0);
         }
+        BITMAP *rim = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
+        if (!rim)
+            return -1;
+        ground_art.tunnel_rims[p] = rim;
+        // The soil pixels that touch the tunnel side by side; the digging
+        // only ever changes pixels inside the mask, so it leaves the rim be.
+        for (int y = 0; y < CELL_SIZE; y++)
+            for (int x = 0; x < CELL_SIZE; x++) {
+                const auto in = [m](int u, int v) {
+                    return u >= 0 && v >= 0 && u < CELL_SIZE && v < CELL_SIZE && m->line[v][u];
+                };
+                const bool edge = !in(x, y) && (in(x - 1, y) || in(x + 1, y) || in(x, y - 1) ||
+                                                in(x, y + 1));
+                rim->line[y][x] = edge ? TUNNEL_RIM : 0;
+            }
     }
     return 0;
 }
 
 void free_tunnel_masks()
 {
-    for (BITMAP *&m : ground_art.tunnel_masks) {
-        if (m)
-            destroy_bitmap(m);
-        m = nullptr;
-    }
+    for (BITMAP **set : {ground_art.tunnel_masks, ground_art.tunnel_rims})
+        for (int p = 0; p < 8; p++) {
+            if (set[p])
+                destroy_bitmap(set[p]);
+            set[p] = nullptr;
+        }
 }
 
 BITMAP *soil_picture(int soil)
@@ -108,6 +124,18 @@ static void or_with(BITMAP *to, BITMAP *mask, int x0, int y0, int x1, int y1)
     for (int y = y0; y <= y1; y++)
         for (int x = x0; x <= x1; x++)
             px(to, x, y) |= px(mask, x, y);
+}
+
+// Outlines piece p's tunnel in a cell picture.
+static void draw_rim(BITMAP *to, int p)
+{
+    BITMAP *rim = ground_art.tunnel_rims[p];
+    if (!rim)
+        return;
+    for (int y = 0; y < CELL_SIZE; y++)
+        for (int x = 0; x < CELL_SIZE; x++)
+            if (px(rim, x, y))
+                px(to, x, y) = px(rim, x, y);
 }
 
 void draw_ground_cell(BITMAP *page, int col, int row)
@@ -145,6 +173,7 @@ void draw_ground_cell(BITMAP *page, int col, int row)
             // Undug: the soil shifted into the upper half of the palette.
             or_with(work, mask, 0, 0, 63, 63);
         }
+        draw_rim(work, p);
     }
     blit(work, page, 0, 0, GROUND_X + CELL_SIZE * col, GROUND_Y + CELL_SIZE * row, CELL_SIZE,
          CELL_SIZE);
@@ -258,6 +287,7 @@ void dig_step()
         if (soil >= 1 && soil <= 6)
             blit(soil_picture(soil), pic, 0, 0, 0, 0, CELL_SIZE, CELL_SIZE);
         or_with(pic, m, 0, 0, 63, 63);
+        draw_rim(pic, p);
         if (rules.cross_repass == 1 && p == PIECE_CROSS) {
             // Back in a cross: the band of the earlier pass is dug already.
             if (heading_horizontal(h))

@@ -12,6 +12,7 @@
 // pictures that create_game_pictures makes with the game's own.
 struct GroundArt {
     BITMAP *tunnel_masks[8];    // 128 inside the tunnel, 0 outside; per piece
+    BITMAP *tunnel_rims[8];     // TUNNEL_RIM just outside each mask's tunnel, 0 elsewhere
     BITMAP *mole_cell_picture;  // the mole's cell as dug so far
     BITMAP *obstacle_tile;      // the level's soil with the obstacle on it
     int mole_x, mole_y;         // top-left corner of the mole's picture
@@ -22,8 +23,14 @@ extern GroundArt ground_art;
 
 void ground_art_reset();
 
-int make_tunnel_masks();  // 0, or -1 when a mask cannot be made
+// The masks and their rims; 0, or -1 when a picture cannot be made.
+int make_tunnel_masks();
 void free_tunnel_masks();
+
+// Palette entry of the line that outlines every laid piece, dug or not, so
+// that a piece stands out from the soil on every level (the darkest grey
+// of the game palette).
+enum { TUNNEL_RIM = 1 };
 
 // The soil picture of a cell's soil kind, or null for none.
 BITMAP *soil_picture(int soil);

@@ -1,5 +1,7 @@
 #include "tunnelix/hud.h"
 
+#include <string>
+
 #include "tunnelix/ground.h"
 #include "tunnelix/items.h"
 #include "shell/pages.h"
@@ -42,6 +44,56 @@ void draw_message(BITMAP *page)
     rectfill(page, 220, 0, 419, 18, 0);
     if (rules.message[0])
         textout_centre_ex(page, item_font(), rules.message, 320, 0, makecol(255, 255, 255), -1);
+}
+
+const char *hint_text(bool paused, bool piece_laid)
+{
+    if (paused)
+        return PAUSE_HINT;
+    return piece_laid ? nullptr : LEVEL_HINT;
+}
+
+namespace {
+
+const char LONG_DASH[] = "\u2014";
+const size_t LONG_DASH_BYTES = sizeof LONG_DASH - 1;
+
+// Calls each(part, dash_follows) for the text's parts between long dashes.
+template <class Each> void for_each_part(const std::string &text, Each each)
+{
+    for (size_t at = 0;;) {
+        const size_t d = text.find(LONG_DASH, at);
+        each(text.substr(at, d == std::string::npos ? d : d - at), d != std::string::npos);
+        if (d == std::string::npos)
+            return;
+        at = d + LONG_DASH_BYTES;
+    }
+}
+
+}  // namespace
+
+// The library's 8x8 font has no long dash: each is drawn as a line one
+// character wide.
+void draw_hint_line(BITMAP *page, const char *text)
+{
+    rectfill(page, 0, HINT_TOP, HINT_RIGHT, page->h - 1, 0);
+    if (!text)
+        return;
+    const int dash_w = text_length(font, " ");
+    int width = 0;
+    for_each_part(text, [&](const std::string &part, bool dash) {
+        width += text_length(font, part.c_str()) + (dash ? dash_w : 0);
+    });
+    const int colour = makecol(HINT_R, HINT_G, HINT_B), y = HINT_TOP + 2;
+    int x = HINT_CENTRE - width / 2;
+    for_each_part(text, [&](const std::string &part, bool dash) {
+        textout_ex(page, font, part.c_str(), x, y, colour, -1);
+        x += text_length(font, part.c_str());
+        if (dash) {
+            hline(page, x, y + 3, x + dash_w - 1, colour);
+            x += dash_w;
+        }
+    });
 }
 
 void draw_level_page(BITMAP *page)

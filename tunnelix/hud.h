@@ -8,6 +8,16 @@ void draw_queue_panel(BITMAP *page);
 void draw_score_box(BITMAP *page);
 void draw_message(BITMAP *page);
 
+// The strip under the ground, left of the score panel, where nothing else
+// is drawn: what to do while no piece is laid yet in a level, and how to
+// go on while the game is paused; cleared otherwise.
+enum { HINT_TOP = 468, HINT_RIGHT = 479, HINT_CENTRE = 240 };
+enum { HINT_R = 255, HINT_G = 236, HINT_B = 160 };  // a pale gold, asked of makecol
+#define LEVEL_HINT "Lay pieces ahead of the mole \u2014 click a cell"
+#define PAUSE_HINT "Paused \u2014 any key"
+const char *hint_text(bool paused, bool piece_laid);
+void draw_hint_line(BITMAP *page, const char *text);
+
 // The whole ground and both panels on both pages: at level start and
 // after a display switch.
 void redraw_both_pages();

@@ -26,6 +26,10 @@ static const MenuRow option_rows[ROW_COUNT] = {
 };
 enum { NO_ROW_POINTER_Y = 180 };
 enum { VALUE_X = 332 };  // left edge of the values beside the labels
+// An empty place of a value's meter: a mid cream that reads on the bands.
+enum { EMPTY_PLACE = MENU_CREAM + 12 };
+// How many blocks each meter can hold.
+enum { SPEED_PLACES = 5, BRIGHTNESS_PLACES = 7, VOLUME_PLACES = 8 };
 
 int options_row_at(int x, int y)
 {
@@ -79,10 +83,17 @@ static void apply_change(int row)
     cue(FX_SELECT, 1000);
 }
 
-static void value_blocks(BITMAP *page, int count, int x, int y)
+// A value's blocks, then the outlines of the places it could still fill,
+// so that a value of 0 shows an empty meter rather than nothing.
+static void value_blocks(BITMAP *page, int count, int places, int x, int y)
 {
-    for (int i = 0; i < count; i++)
-        rectfill(page, x + 10 * i, y, x + 7 + 10 * i, y + 20, 192);
+    for (int i = 0; i < places; i++) {
+        const int left = x + 10 * i;
+        if (i < count)
+            rectfill(page, left, y, left + 7, y + 20, MENU_VALUE);
+        else
+            rect(page, left, y, left + 7, y + 20, EMPTY_PLACE);
+    }
 }
 
 namespace {
@@ -109,20 +120,22 @@ void options_after_rows(BITMAP *page, int)
 {
     const char *mode = pages.fliptype == FLIP_MEMORY ? "double buffer (safe)"
                                                      : "pageflip mode (default)";
-    textout_ex(page, item_font(), mode, 228, 388, 82, -1);
+    textout_ex(page, item_font(), mode, 228, 388, MENU_LABEL, -1);
 
     // Values start at VALUE_X on their label's line; Mouse Speed's label is longer.
     const auto label_y = [](int row) { return option_rows[row].label_y; };
-    value_blocks(page, prefs.mouse_speed, VALUE_X + 30, label_y(ROW_MOUSE_SPEED));
-    value_blocks(page, prefs.brightness, VALUE_X, label_y(ROW_BRIGHTNESS));
-    value_blocks(page, (prefs.effects_volume + 1) / 32, VALUE_X, label_y(ROW_EFFECTS));
-    value_blocks(page, (prefs.music_volume + 1) / 32, VALUE_X, label_y(ROW_MUSIC));
+    value_blocks(page, prefs.mouse_speed, SPEED_PLACES, VALUE_X + 30, label_y(ROW_MOUSE_SPEED));
+    value_blocks(page, prefs.brightness, BRIGHTNESS_PLACES, VALUE_X, label_y(ROW_BRIGHTNESS));
+    value_blocks(page, (prefs.effects_volume + 1) / 32, VOLUME_PLACES, VALUE_X,
+                 label_y(ROW_EFFECTS));
+    value_blocks(page, (prefs.music_volume + 1) / 32, VOLUME_PLACES, VALUE_X,
+                 label_y(ROW_MUSIC));
     static const char *const difficulty[3] = {"easy", "medium", "hard"};
     const char *d = difficulty[prefs.difficulty >= 0 && prefs.difficulty <= 2 ? prefs.difficulty : 1];
     // Shadow, then the text two pixels up and left, as the labels are drawn.
     const int y = label_y(ROW_DIFFICULTY);
     textout_ex(page, item_font(), d, VALUE_X + 2, y, 0, -1);
-    textout_ex(page, item_font(), d, VALUE_X, y - 2, 192, -1);
+    textout_ex(page, item_font(), d, VALUE_X, y - 2, MENU_VALUE, -1);
 }
 
 int options_leave(int selected)

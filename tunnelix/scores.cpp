@@ -26,19 +26,36 @@ void draw_score_name(BITMAP *page, FONT *font, const ScoreEntry &e, int y, int c
     set_clip_rect(page, cl, ct, cr, cb);
 }
 
-// The table's colours: a ramp per column over the lower 224 entries.
-static void hiscore_palette(RGB *pal)
+// The table's colours: a ramp of 32 per column, black at the ramp's first
+// entry and from its 13th (the tenth row's) a colour that still reads
+// well on black, rising to the column's full colour at its 31st (row one).
+void hiscore_palette(RGB *pal)
 {
-    for (int i = 0; i < 32; i++) {
-        unsigned char v = (unsigned char)(2 * i), h = (unsigned char)i;
-        pal[i] = RGB{v, v, 0, 0};
-        pal[32 + i] = RGB{v, 0, 0, 0};
-        pal[64 + i] = RGB{0, v, 0, 0};
-        pal[96 + i] = RGB{0, 0, v, 0};
-        pal[128 + i] = RGB{v, h, 0, 0};
-        pal[160 + i] = RGB{v, v, 0, 0};
-        pal[192 + i] = RGB{0, h, v, 0};
-    }
+    struct Ramp {
+        int first;
+        RGB dim, full;
+    };
+    static const Ramp ramps[] = {
+        {0, {34, 34, 4, 0}, {63, 63, 8, 0}},     // score: yellow
+        {32, {52, 6, 4, 0}, {63, 14, 8, 0}},     // rank: red
+        {64, {8, 40, 8, 0}, {20, 63, 20, 0}},    // level: green
+        {96, {8, 8, 40, 0}, {24, 24, 63, 0}},    // blue (not used by the rows)
+        {128, {50, 24, 2, 0}, {63, 40, 6, 0}},   // name: orange
+        {160, {34, 34, 4, 0}, {63, 63, 8, 0}},   // yellow (not used by the rows)
+        {192, {12, 28, 52, 0}, {24, 46, 63, 0}}, // difficulty: sky blue
+    };
+    for (const Ramp &r : ramps)
+        for (int i = 0; i < 32; i++) {
+            const int t = i - SCORES_DIMMEST;
+            const int span = 31 - SCORES_DIMMEST;
+            const auto mix = [&](int a, int b) {
+                if (i < SCORES_DIMMEST)  // below the rows' entries: down to black
+                    return (unsigned char)((a * i + SCORES_DIMMEST / 2) / SCORES_DIMMEST);
+                return (unsigned char)((a * (span - t) + b * t + span / 2) / span);
+            };
+            pal[r.first + i] = RGB{mix(r.dim.r, r.full.r), mix(r.dim.g, r.full.g),
+                                   mix(r.dim.b, r.full.b), 0};
+        }
     pal[253] = RGB{60, 60, 40, 0};
     pal[254] = RGB{20, 60, 20, 0};
     pal[255] = RGB{60, 60, 60, 0};
@@ -53,7 +70,15 @@ static void draw_table(BITMAP *page, int pos, int score)
 {
     FONT *f = item_font();
     textout_centre_ex(page, f, "Magnificent Mole Manoeuvrers", 320, 10, 255, -1);
-    textout_ex(page, f, "Rank        Name         Score  Level Difficulty", 90, 60, 253, -1);
+    // Each heading word over its own column.
+    // Rank ends with the widest rank, "10". The Level column is narrower
+    // than its word: Level ends just past its numbers and Difficulty starts
+    // a little into its own, so that Score, Level and Difficulty keep apart.
+    textout_right_ex(page, f, "Rank", 100 + text_length(f, "10") + 2, 60, 253, -1);
+    textout_ex(page, f, "Name", SCORES_NAME_X, 60, 253, -1);
+    textout_ex(page, f, "Score", 380, 60, 253, -1);
+    textout_right_ex(page, f, "Level", 492, 60, 253, -1);
+    textout_ex(page, f, "Difficulty", 502, 60, 253, -1);
     for (int i = 0; i < SCORES_ROWS; i++) {
         const ScoreEntry &e = scores.table[i];
         int y = 100 + 26 * i;

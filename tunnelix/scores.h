@@ -60,3 +60,8 @@ void draw_score_name(struct BITMAP *page, struct FONT *font, const ScoreEntry &e
 // The screen: after a lost game (`game_over`) it enters the game's score
 // and takes a name; from the menu it only shows the table.
 void hiscore_screen(bool game_over);
+
+// The screen's palette: a ramp per column whose entries from SCORES_DIMMEST
+// on (the tenth row's, 31 - 2 * 9) all read on black.
+enum { SCORES_DIMMEST = 13 };
+void hiscore_palette(struct RGB *pal);

@@ -28,13 +28,13 @@ Glyph render_glyph(FT_Face face, int ch, const FontStyle &s, int ascent, int hei
     int extra = margin * 2 + (s.shadow >= 0 ? 1 : 0);
     Glyph out;
     out.w = (int)((g->advance.x + 32) >> 6) + extra + s.spacing;
-    out.h = height + extra;
+    out.h = height + extra + s.top;
     if (out.w < 1)
         out.w = 1;
     out.px.assign(out.w * out.h, 0);
     std::vector<char> ink(out.w * out.h, 0);
 
-    int ox = g->bitmap_left + margin, oy = ascent - g->bitmap_top + margin;
+    int ox = g->bitmap_left + margin, oy = ascent - g->bitmap_top + margin + s.top;
     for (unsigned y = 0; y < g->bitmap.rows; y++)
         for (unsigned x = 0; x < g->bitmap.width; x++) {
             int cx = ox + (int)x, cy = oy + (int)y;
@@ -51,7 +51,7 @@ Glyph render_glyph(FT_Face face, int ch, const FontStyle &s, int ascent, int hei
         for (int x = 0; x < out.w; x++) {
             unsigned char &p = out.px[y * out.w + x];
             if (at(x, y)) {
-                int row = y - margin;
+                int row = y - margin - s.top;
                 int shade = row * s.ramp_count / (height > 0 ? height : 1);
                 shade = shade < 0 ? 0 : shade >= s.ramp_count ? s.ramp_count - 1 : shade;
                 p = s.ramp_first + shade;

@@ -19,6 +19,7 @@ struct FontStyle {
     int outline = -1;      // palette entry of a one-pixel outline, or -1
     int shadow = -1;       // palette entry of a drop shadow one pixel down-right, or -1
     int spacing = 0;       // extra pixels between letters
+    int top = 0;           // blank rows above every letter
 };
 
 // Returns the grid picture (caller destroys it); exits on a missing font file.

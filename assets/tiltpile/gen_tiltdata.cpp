@@ -50,6 +50,9 @@ int main(int argc, char **argv)
     FontStyle style{DEJAVU_SANS_BOLD, 12, FONT_RAMP, FONT_RAMP_N};
     style.shadow = FONT_SHADOW;
     style.spacing = -1;  // the shadow column may overhang: letters keep their advance
+    // The HUD's first line is drawn at the top edge: every line keeps a few
+    // pixels below where it is drawn.
+    style.top = 3;
 
     Manifest m = manifest_open(argv[1]);
     add_picture(m, make_background(), pal, ITEM_BACKGROUND);

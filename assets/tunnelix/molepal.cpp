@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "art.h"
+#include "tunnelix/frame.h"
 
 namespace {
 
@@ -81,14 +82,7 @@ void derive_upper_half(PALETTE pal, int level)
 
 void menu_ramps(PALETTE pal)
 {
-    for (int i = 0; i < 32; i++) {
-        pal_set(pal, 64 + i, 2 * i, 2 * i, 2 * i);
-        pal_set(pal, 96 + i, 2 * i, 0, 0);
-        pal_set(pal, 128 + i, 0, 2 * i, 0);
-        pal_set(pal, 160 + i, 0, 0, 2 * i);
-    }
-    pal_set(pal, 192, 63, 60, 10);
-    pal_set(pal, 193, 60, 10, 10);
+    make_menu_palette(pal, pal);
 }
 
 void make_title_palette(PALETTE pal)

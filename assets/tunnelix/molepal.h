@@ -58,6 +58,5 @@ void make_title_palette(PALETTE pal);
 // even: doubled, limited to 63; then entry 128 brown); used by previews
 // and for the level-1 look stored in the file.
 void derive_upper_half(PALETTE pal, int level);
-// The ramps the menu screens write into 64-193 (grey, red, green, blue,
-// then 192 yellow and 193 red).
+// The ramps the menu screens write into 64-193, as the program makes them.
 void menu_ramps(PALETTE pal);

@@ -49,6 +49,17 @@ void make_masks()
     }
 }
 
+// The line the game draws just outside a piece's tunnel, in entry 1.
+void draw_rim(BITMAP *w, int piece)
+{
+    BITMAP *m = masks[piece];
+    auto in = [m](int x, int y) { return x >= 0 && y >= 0 && x < 64 && y < 64 && getpixel(m, x, y); };
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++)
+            if (!in(x, y) && (in(x - 1, y) || in(x + 1, y) || in(x, y - 1) || in(x, y + 1)))
+                putpixel(w, x, y, 1);
+}
+
 struct Cell {
     int soil, piece, dug, passes;
 };
@@ -93,6 +104,8 @@ void draw_cell(BITMAP *page, int c, int r)
             for (int x = 0; x < 64; x++)
                 putpixel(w, x, y, getpixel(w, x, y) | getpixel(m, x, y));
     }
+    if (cell.piece)
+        draw_rim(w, cell.piece);
     blit(w, page, 0, 0, 32 + 64 * c, 20 + 64 * r, 64, 64);
     destroy_bitmap(w);
 }
@@ -148,6 +161,7 @@ void game_screen(int level, const std::string &dir)
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++)
             putpixel(mcell, x, y, getpixel(item_bmp(9 + k), x, y) | getpixel(masks[5], x, y));
+    draw_rim(mcell, 5);
     for (int i = 0; i <= s; i++) {
         int ends[2][2];
         if (i < 32) {

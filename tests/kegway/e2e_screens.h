@@ -39,21 +39,24 @@ inline void hold_key(Session &s, KeySym sym, bool down)
     XFlush(s.x);
 }
 
-// A level's introduction: a few lines of text on black, one of them the level line.
+// A level's introduction: a few lines of text on a dark plaque (its left
+// edge at x 96, from y 76 to 452) in the middle of black, one of the lines
+// the level line.
 inline bool intro_showing(Session &s)
 {
     Shot shot = screenshot(s);
-    return shot.w && shot.at(5, 5) == 0 && shot.at(630, 470) == 0 &&
-           shot.colours(0, 150, 640, 190, 4) > 1 && shot.colours(0, 0, 640, 90, 4) == 1;
+    return shot.w && shot.at(5, 5) == 0 && shot.at(630, 470) == 0 && shot.at(90, 240) == 0 &&
+           shot.at(98, 240) != 0 && shot.colours(0, 150, 640, 190, 4) > 1 &&
+           shot.colours(0, 0, 640, 70, 4) == 1;
 }
 
-// The table with its "Please enter your name" line, on black: black below
-// that line and right of the Level column, where a playfield never is.
+// The table with its "Please enter your name" line: black right of its
+// frame, where a playfield never is, and at the bottom-right corner.
 inline bool table_showing(Session &s)
 {
     Shot t = screenshot(s);
     return t.w && t.colours(0, 0, 640, 28, 4) > 1 && t.colours(0, 395, 640, 430, 4) > 1 &&
-           t.at(630, 470) == 0 && t.colours(0, 440, 640, 480, 2) == 1 && t.colours(610, 0, 640, 480, 2) == 1;
+           t.at(630, 470) == 0 && t.colours(631, 30, 640, 480, 2) == 1;
 }
 
 // The end of a fade to black: no pixel brighter than a quarter in any component.

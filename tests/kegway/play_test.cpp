@@ -111,14 +111,42 @@ TEST_F(Palettes, FadesRunFromBlackToTheLevelAndBack)
         EXPECT_TRUE(same(out[i], RGB{0, 0, 0, 0})) << i;
 }
 
-TEST(Intro, FontRampOnBlack)
+// The font's shading darkens from the top of the letters down to its edge;
+// nothing but the font and the plaque shows.
+TEST(Intro, FontShadesDownToItsEdgeOnBlack)
 {
     RGB pal[256];
     intro_palette(pal);
-    for (int i = 0; i < 256; i++) {
-        const int grey = i >= 176 && i <= 183 ? 63 - 3 * (i - 176) : 0;
-        EXPECT_TRUE(same(pal[i], RGB{(unsigned char)grey, (unsigned char)grey, (unsigned char)grey, 0})) << i;
+    const auto sum = [&](int i) { return pal[i].r + pal[i].g + pal[i].b; };
+    for (int i = 177; i <= 183; i++)
+        EXPECT_LT(sum(i), sum(i - 1)) << i;
+    EXPECT_LT(sum(183), 12) << "the edge is dark";
+    for (int i = 4; i < 256; i++) {
+        if (i < 176 || i > 183) {
+            EXPECT_EQ(sum(i), 0) << i;
+        }
     }
+}
+
+TEST(Intro, GoalCountsWhatTheEndsInPlayNeed)
+{
+    Level level;
+    level_clear(level);
+    EXPECT_EQ(barrels_to_deliver(level), 0);
+    const auto record = [](int x, int y, int barrels) {
+        Point p{};
+        p.x = x;
+        p.y = y;
+        p.b = barrels;
+        p.a = 1;
+        return p;
+    };
+    level.points[0] = record(3, 4, 9);  // a start's barrels do not count
+    level.points[FIRST_END] = record(3, 12, 3);
+    level.points[FIRST_END + 1] = record(5, 6, 2);
+    level.points[FIRST_END + 2] = record(-1, -1, 7);  // not in use
+    level.points[FIRST_END + 3] = record(40, 6, 4);   // off the grid: takes no part
+    EXPECT_EQ(barrels_to_deliver(level), 5);
 }
 
 TEST(Intro, NotClickableForTwentyOneTicksAndGoneAfterFourHundred)

@@ -366,11 +366,11 @@ TEST_F(Kegway, PlayFadesOutAndStartsTheFirstLevel)
     // The menu fades to black over 64 frames (about a second), then the
     // set's first level introduces itself.
     ASSERT_TRUE(wait_until([&] { return !menu_shown(screenshot(s)); }, 5000)) << "no fade";
-    // Lines of text centred on black: the set's title, the level's number
-    // and its name; nothing of the menu.
+    // Lines of text centred on a plaque in black: the set's title, the
+    // level's number and its name; nothing of the menu.
     auto introduction = [&](const Shot &shot) {
         return shot.colours(100, 100, 540, 130) > 2 && shot.colours(100, 160, 540, 190) > 2 &&
-               shot.colours(0, 400, 640, 480) == 1 && shot.colours(0, 0, 640, 90) == 1;
+               shot.colours(0, 460, 640, 480) == 1 && shot.colours(0, 0, 640, 70) == 1;
     };
     ASSERT_TRUE(wait_until([&] { return introduction(screenshot(s)); }, 5000));
     let_frames_pass(300);

@@ -277,3 +277,24 @@ TEST_F(Table, WideNamesStayInsideTheirField)
     hiscore.config.font = nullptr;
     wide_font_destroy(wide);
 }
+
+// Name entry's cursor follows the name, never past the field's right end,
+// and blinks: on for a period after each key, off for the next.
+TEST_F(Table, CursorFollowsTheNameInsideItsFieldAndBlinks)
+{
+    FONT *wide = wide_font_create(13);
+    hiscore.config.font = wide;
+    EXPECT_EQ(hiscore_cursor_x(""), HISCORE_NAME_X + 1);
+    EXPECT_EQ(hiscore_cursor_x("WW"), HISCORE_NAME_X + 2 * 13 + 1);
+    const int end = hiscore_cursor_x(std::string(24, 'W').c_str());
+    EXPECT_LE(end + 1, HISCORE_NAME_RIGHT) << "a full field keeps its cursor inside";
+    hiscore.config.font = nullptr;
+    wide_font_destroy(wide);
+
+    const struct {
+        unsigned ticks;
+        bool on;
+    } blink[] = {{0, true}, {29, true}, {30, false}, {59, false}, {60, true}, {95, false}};
+    for (const auto &b : blink)
+        EXPECT_EQ(hiscore_cursor_on(b.ticks, 30), b.on) << b.ticks;
+}

@@ -78,8 +78,12 @@ TEST_F(Tiltpile, TitleGameZapGravityTableNameAndQuit)
     ASSERT_EQ(w.x, 0);
     ASSERT_EQ(w.y, 0);
 
-    // The title screen: the rules text over the background.
+    // The title screen: the rules text over the background, and the
+    // pointer, here where every click of this test is made off the board.
     ASSERT_TRUE(wait_until([&] { return screenshot(s).colours(100, 130, 540, 250) > 20; }, 20000));
+    Shot first = screenshot(s);
+    mouse_move(s, 600, 440);
+    EXPECT_TRUE(area_changes(s, first, 584, 424, 616, 456, 20, 3000)) << "the pointer shows";
     Shot title = screenshot(s);
     keep(title, "tiltpile_title.png");
 
@@ -104,11 +108,11 @@ TEST_F(Tiltpile, TitleGameZapGravityTableNameAndQuit)
     EXPECT_TRUE(area_changes(s, before_turn, 20, 220, 116, 316, 100, 3000));
     keep(screenshot(s), "tiltpile_game.png");
 
-    // ESC ends the game and the table comes up on its board: the band
-    // between the first two rows is one flat colour across the screen.
+    // ESC ends the game and the table comes up on its board: the line
+    // between the first two rows' fields is one flat colour across the screen.
     auto table_up = [&] {
         Shot t = screenshot(s);
-        return t.w && t.colours(16, 117, 624, 120, 2) == 1;
+        return t.w && t.colours(16, 117, 624, 118, 2) == 1;
     };
     key_tap(s, XK_Escape);
     ASSERT_TRUE(wait_until(table_up, 5000));

@@ -46,6 +46,12 @@ struct Drawing : ::testing::Test {
 
     // What a cell shows at (x, y) for a piece's mask: dug, undug or soil.
     int mask_at(int piece, int x, int y) { return ground_art.tunnel_masks[piece]->line[y][x]; }
+    bool rim_at(int piece, int x, int y) { return ground_art.tunnel_rims[piece]->line[y][x] != 0; }
+    // Soil outside a piece's tunnel: outlined where it touches the tunnel.
+    int outside(int piece, int x, int y)
+    {
+        return rim_at(piece, x, y) ? TUNNEL_RIM : soil_pixel(1, x, y);
+    }
 };
 
 }  // namespace
@@ -88,6 +94,13 @@ TEST_F(Drawing, CellsShowSoilUndugTunnelsDugTunnelsHoleAndObstacle)
             EXPECT_EQ(page_px(page, 6, 5, x, y), 30);
         }
     }
+    // Laid pieces, dug or not, are outlined just outside their tunnel.
+    for (int col : {3, 4})
+        for (int y = 0; y < 64; y += 9) {
+            EXPECT_EQ(page_px(page, col, 5, 19, y), TUNNEL_RIM);
+            EXPECT_EQ(page_px(page, col, 5, 44, y), TUNNEL_RIM);
+            EXPECT_EQ(page_px(page, col, 5, 18, y), soil_pixel(1, 18, y));
+        }
     // Cells outside the playfield are not drawn at all.
     EXPECT_EQ(getpixel(page, 40, 30), 0);
 }
@@ -106,7 +119,7 @@ TEST_F(Drawing, CrossDugOneWayKeepsTheOtherArmsUndugUntilItsSecondPass)
         for (int y = 0; y < 64; y++) {
             for (int x = 0; x < 64; x++) {
                 const bool in_h = y >= 20 && y <= 43, in_v = x >= 20 && x <= 43;
-                int expected = soil_pixel(1, x, y);
+                int expected = outside(PIECE_CROSS, x, y);
                 if ((in_h && c.horizontal_dug) || (in_v && c.vertical_dug))
                     expected = dug_pixel(x, y);
                 else if (in_h || in_v)
@@ -210,7 +223,7 @@ TEST_F(Drawing, CornerSweepRunsFromTheEntryEdgeToTheExitEdge)
                 ring++;
                 dug += pic->line[y][x] == dug_pixel(x, y);
             } else {
-                EXPECT_EQ(pic->line[y][x], soil_pixel(1, x, y)) << "outside the tunnel";
+                EXPECT_EQ(pic->line[y][x], outside(PIECE_CORNER_RB, x, y)) << "outside the tunnel";
             }
     for (int k = 20; k <= 43; k++)
         EXPECT_EQ(pic->line[k][63], dug_pixel(63, k)) << k;

@@ -233,20 +233,24 @@ TEST(Palette, FadesTakeThirtyTwoStepsFromFullBrightness)
     EXPECT_EQ(pal[0].r, 0);
 }
 
-TEST(Palette, MenuPaletteHasFourRampsAndTwoHighlights)
+// Stars run along each ramp as they come nearer: every ramp starts black
+// and never gets darker. The rest of the palette is the datafile's.
+TEST(Palette, MenuPaletteRampsBrightenFromBlackAndKeepTheRest)
 {
     PALETTE base, out;
     for (int i = 0; i < 256; i++)
         base[i] = RGB{5, 5, 5, 0};
     make_menu_palette(base, out);
-    EXPECT_EQ(out[64 + 10].r, 20);
-    EXPECT_EQ(out[64 + 10].b, 20);
-    EXPECT_EQ(out[96 + 31].r, 62);
-    EXPECT_EQ(out[96 + 31].g, 0);
-    EXPECT_EQ(out[128 + 5].g, 10);
-    EXPECT_EQ(out[160 + 1].b, 2);
-    EXPECT_EQ(out[192].r, 63);
-    EXPECT_EQ(out[193].g, 10);
+    for (int first : {MENU_CREAM, MENU_GOLD, MENU_EMBER, MENU_EARTH}) {
+        SCOPED_TRACE(first);
+        EXPECT_EQ(out[first].r + out[first].g + out[first].b, 0);
+        for (int i = first + 1; i < first + 32; i++) {
+            EXPECT_GE(out[i].r + out[i].g + out[i].b, out[i - 1].r + out[i - 1].g + out[i - 1].b)
+                << i;
+            EXPECT_GE(out[i].r, out[i - 1].r);
+            EXPECT_GE(out[i].g, out[i - 1].g);
+        }
+    }
     EXPECT_EQ(out[63].r, 5);
     EXPECT_EQ(out[194].r, 5);
 }

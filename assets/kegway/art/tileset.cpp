@@ -81,14 +81,17 @@ void night_palette(PALETTE pal)
     ramp_stops(pal, LEAF, {{4, 3, 2}, {14, 11, 6}, {26, 21, 12}, {38, 32, 19}, {50, 44, 30}});
     ramp_stops(pal, ACC_A, {{24, 10, 2}, {46, 26, 6}, {62, 46, 16}, {63, 60, 40}});
     ramp_stops(pal, ACC_B, {{12, 18, 30}, {28, 36, 50}, {48, 54, 62}, {63, 63, 63}});
-    ramp_stops(pal, PATH_MAIN, {{2, 2, 3}, {9, 9, 11}, {17, 17, 20}, {26, 26, 29}, {36, 36, 40}});
-    ramp_stops(pal, PATH_METAL, {{6, 8, 12}, {22, 26, 34}, {42, 48, 56}, {63, 63, 63}});
+    // A dark ballast bed under lamp-lit rails, so the track stands off the
+    // blue-grey cobbles.
+    ramp_stops(pal, PATH_MAIN, {{1, 1, 2}, {4, 4, 6}, {8, 8, 10}, {13, 13, 15}, {19, 19, 22}});
+    ramp_stops(pal, PATH_METAL, {{3, 3, 5}, {34, 34, 34}, {52, 50, 44}, {63, 62, 54}});
     ramp_stops(pal, PATH_DARK, {{4, 3, 2}, {12, 9, 6}, {22, 17, 11}});
     ramp_stops(pal, BAR_WOOD, {{7, 4, 1}, {24, 13, 5}, {42, 26, 11}, {58, 42, 20}});
     ramp_stops(pal, BAR_IRON, {{6, 4, 2}, {26, 16, 6}, {48, 34, 14}, {63, 56, 36}});
     ramp_stops(pal, BAR_FOAM, {{44, 26, 4}, {58, 44, 12}, {62, 58, 40}, {63, 63, 60}});
-    ramp_stops(pal, TEXT, {{60, 63, 63}, {44, 58, 63}, {22, 40, 58}});
-    pal_set(pal, TEXT_EDGE, 1, 3, 10);
+    // Lamp light, warm against the cold night, as the counts must show.
+    ramp_stops(pal, TEXT, {{63, 63, 54}, {63, 56, 30}, {60, 44, 12}});
+    pal_set(pal, TEXT_EDGE, 2, 2, 6);
     pal_set(pal, PTR_EDGE, 1, 2, 6);
     ramp_stops(pal, PTR, {{24, 34, 44}, {44, 54, 60}, {63, 63, 63}});
     ramp_stops(pal, PTR_RED, {{40, 6, 4}, {58, 18, 10}, {63, 44, 34}});
@@ -545,7 +548,7 @@ float runs_dist(const std::vector<Run> &runs, float x, float y, float *along, in
 // Day: a wooden trough with raised sides and iron bands where sections join.
 const float CHUTE_HALF = 11.5f;
 // Night: two rails on sleepers in a ballast bed.
-const float BED_HALF = 12.0f, RAIL_GAUGE = 6.5f;
+const float BED_HALF = 12.0f, RAIL_GAUGE = 6.5f, RAIL_HALF = 1.5f;
 
 BITMAP *draw_track(int set, const std::vector<Run> &runs, bool clip)
 {
@@ -563,7 +566,7 @@ BITMAP *draw_track(int set, const std::vector<Run> &runs, bool clip)
         if (d > BED_HALF)
             return 0.0f;
         float rail = std::fabs(d - RAIL_GAUGE);
-        if (rail < 1.3f)
+        if (rail < RAIL_HALF)
             return 1.0f;
         return 0.35f - 0.15f * smoothstep(8, BED_HALF, d);
     };
@@ -602,9 +605,9 @@ BITMAP *draw_track(int set, const std::vector<Run> &runs, bool clip)
                 float rail = std::fabs(d - RAIL_GAUGE);
                 float sl = std::fmod(from_end - 4.0f + 800.0f, 8.0f);
                 bool sleeper = (sl < 2.6f || sl > 6.6f) && d < 10.5f;
-                if (rail < 1.3f)
-                    c = ramp_at(PATH_METAL, 0.1f + 0.95f * l, x, y);
-                else if (rail < 2.0f)
+                if (rail < RAIL_HALF)
+                    c = ramp_at(PATH_METAL, 0.35f + 0.7f * l, x, y);
+                else if (rail < RAIL_HALF + 0.7f)
                     c = PATH_METAL.first;
                 else if (sleeper)
                     c = ramp_at(PATH_DARK, 0.3f + 0.5f * l - (sl > 6.6f ? 0.3f : 0), x, y);
