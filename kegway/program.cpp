@@ -31,7 +31,7 @@ int kegway_start(int argc, char **argv)
     if (opened != OPEN_OK)
         return -1;
     settings.fliptype = pages.fliptype;
-    set_window_title("Kegway V1.05");
+    set_window_title(KEGWAY_WINDOW_TITLE);
     set_display_switch_callback(SWITCH_IN, switch_handler);
     sound_init();
 
