@@ -13,13 +13,13 @@ enum {
     HEX_MID_UPPER = 31,
     HEX_MID_LOWER = 32,
     HEX_LAST = 63,
-    // Texts written over a cell, centred across it: the start and end
-    // labels at the top (several on one cell one under the other), the
-    // barrel count in the middle where the game draws it, the cell's
-    // number at the bottom.
-    LABEL_Y = 5, LABEL_STEP = 9,
+    // Texts written over a cell, centred across it, between the arrows
+    // of its sides: a start's or end's label above its barrel count, which
+    // stands where the game draws it (several labels on one cell go up
+    // one over the other); on other cells the cell's number in the middle.
+    LABEL_Y = 12, LABEL_STEP = -9,
     COUNT_Y = 22, COUNT_SHADOW = 2,
-    CELL_NUMBER_Y = 47,
+    CELL_NUMBER_Y = 28,
     TEXT_SHADOW = 1,
     POINTER_HOT = 2,
     NO_POINTER_COLOUR = 50,
@@ -89,6 +89,14 @@ void shadowed(BITMAP *bmp, FONT *f, const char *text, int centre_x, int y)
 bool drawn_record(const Point &p)
 {
     return p.x != -1 && editor_cell_drawn(p.x, p.y);
+}
+
+bool marker_cell(const Level &level, int col, int row)
+{
+    for (const Point &p : level.points)
+        if (drawn_record(p) && p.x == col && p.y == row)
+            return true;
+    return false;
 }
 
 // A start's or end's open sides as the game shows them when a level
@@ -180,6 +188,8 @@ void draw_editor_info(BITMAP *bmp, const Editor &e, FONT *count_font)
                 line(bmp, x + HEX_RIGHT_TOP, y, x + HEX_LEFT_TOP, y + HEX_LAST, w);
                 line(bmp, x, y + HEX_MID_LOWER, x + HEX_LAST, y + HEX_MID_LOWER, w);
             }
+            if (marker_cell(e.level, col, row))
+                continue;  // its label says what it is; the status line gives its number
             std::snprintf(number, sizeof number, "%d,%d", col, row);
             shadowed(bmp, font, number, x + CELL_CENTRE, y + CELL_NUMBER_Y);
         }
