@@ -8,11 +8,13 @@
 #include "kegway/effects.h"
 #include "kegway/levelset.h"
 #include "kegway/play.h"
+#include "kegway/prefs.h"
 #include "kegway/sound.h"
 #include "shell/datafile.h"
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
 #include "shell/timing.h"
 
 Game game;
@@ -63,13 +65,14 @@ std::vector<StartRow> start_level_rows(int progress, int step)
     std::vector<StartRow> rows;
     if (step <= 0)
         return rows;
-    for (int s = 0; s <= progress; s += step) {
-        const int r = s / step;
+    // Only the rows the screen shows: a hand-edited progress may be huge.
+    long long s = 0;
+    for (int r = 0; r < START_ROWS_SHOWN && s <= progress; r++, s += step) {
         char text[32];
         if (r == 0)
             std::snprintf(text, sizeof text, "New game (level one)");
         else
-            std::snprintf(text, sizeof text, "Level %d", s + 1);
+            std::snprintf(text, sizeof text, "Level %lld", s + 1);
         rows.push_back(StartRow{text, START_FIRST_ROW_Y + START_ROW_STEP * r});
     }
     return rows;
@@ -83,7 +86,7 @@ int start_level_pick(int x, int y, int progress, int step)
     if (x <= mid - START_BAND_HALF_W || x >= mid + START_BAND_HALF_W || y <= START_BAND_TOP)
         return -1;
     const int r = (y - START_BAND_TOP) / START_ROW_STEP;
-    return r <= progress / step ? r * step : -1;
+    return r < START_ROWS_SHOWN && r <= progress / step ? r * step : -1;
 }
 
 int progress_after(int level, int step, int progress)
@@ -118,7 +121,7 @@ int select_start_level()
     wait_mouse_release(MOUSE_LEFT);
     show_mouse(screen);
     int skip = -1;
-    while (skip < 0) {
+    while (skip < 0 && !quit_requested()) {
         if (mouse_b & MOUSE_LEFT)
             skip = start_level_pick(mouse_x, mouse_y, progress, step);
         if (skip < 0)
@@ -170,7 +173,7 @@ void show_set_ending()
     }
     show_page(SHOW_PRESENT);
     play_effect(EFFECT_CHEER);
-    while (!(mouse_b & MOUSE_ANY))
+    while (!(mouse_b & MOUSE_ANY) && !quit_requested())
         idle_rest();
     // The click that ends the picture must not also pass the table that follows.
     wait_mouse_release();
@@ -198,6 +201,10 @@ void play_level_set()
     int &progress = levelset.progress[std::clamp(levelset.levlistnum, 0, LEVEL_LIST_ENTRIES - 1)];
     if (progress > 0 && levelset.unlock_step > 0)
         game.current_level = select_start_level();
+    if (quit_requested()) {
+        music_stop();
+        return;
+    }
 
     int result = 0;
     while (game.current_level < levelset.level_count) {
@@ -208,6 +215,13 @@ void play_level_set()
         result = play_level(path, game.current_level, best);
         if (result == 2 || result == 3 || result == -1)
             break;
+        // Kept as soon as it is earned: the next level is reached.
+        const int reached = std::min(game.current_level + 1, levelset.level_count);
+        const int earned = progress_after(reached, levelset.unlock_step, progress);
+        if (earned != progress) {
+            progress = earned;
+            write_prefs();
+        }
     }
 
     music_stop();
@@ -218,6 +232,10 @@ void play_level_set()
     } else {
         hiscore_submit(prefix.c_str(), levelset.score, game.current_level);
     }
-    progress = progress_after(game.current_level, levelset.unlock_step, progress);
+    const int earned = progress_after(game.current_level, levelset.unlock_step, progress);
+    if (earned != progress) {
+        progress = earned;
+        write_prefs();
+    }
     music_stop();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/pages.h"
+
 struct Game {
     int current_level;  // 1-based level being played; 0 before the first
 };
@@ -28,6 +30,7 @@ enum {
     START_TITLE_Y = 100,
     START_FIRST_ROW_Y = 130,
     START_ROW_STEP = 30,
+    START_ROWS_SHOWN = (SCREEN_HEIGHT - START_FIRST_ROW_Y) / START_ROW_STEP,
     START_BAND_HALF_W = 100,  // clicks count within this of the screen's middle
     START_BAND_TOP = 125
 };

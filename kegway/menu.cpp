@@ -11,6 +11,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
 #include "shell/timing.h"
 
 Menu menu;
@@ -279,13 +280,15 @@ int main_menu()
         release_bitmap(page);
         show_page(SHOW_PRESENT);
 
+        if (menu.fade > 0 && quit_requested())
+            return ITEM_QUIT;
         if (menu.fade > 0) {
             menu.fade--;
             palette_fade_step(menu.fade_palette);
             set_palette(menu.fade_palette);
             continue;
         }
-        if (key[KEY_ESC]) {
+        if (key[KEY_ESC] || quit_requested()) {
             wait_key_release(KEY_ESC);
             return ITEM_QUIT;
         }
@@ -312,6 +315,5 @@ void high_score_view()
     hiscore_submit(level_set_path(), 0, 0);
     clear_both_pages();
     set_palette(menu.title_palette);
-    while ((mouse_b & MOUSE_LEFT) || key[KEY_ESC])
-        idle_rest();
+    wait_release({KEY_ESC}, MOUSE_LEFT);
 }

@@ -10,6 +10,7 @@
 #include "kegway/starfield.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
 #include "shell/timing.h"
 
 Options options;
@@ -311,7 +312,7 @@ void options_screen()
             if (row != ROW_NONE && !options_click(row))
                 break;
         }
-        if (key[KEY_ESC])
+        if (key[KEY_ESC] || quit_requested())
             break;
         if (!(mouse_b & MOUSE_ANY))
             options.latched = false;
@@ -321,8 +322,7 @@ void options_screen()
     if (options.panel_lit)
         destroy_bitmap(options.panel_lit);
     options.panel = options.panel_lit = nullptr;
-    while ((mouse_b & MOUSE_LEFT) || key[KEY_ESC])
-        idle_rest();
+    wait_release({KEY_ESC}, MOUSE_LEFT);
     clear_both_pages();
     set_palette(menu.title_palette);
     write_prefs();

@@ -1,6 +1,7 @@
 #include "kegway/play.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,8 @@
 #include "kegway/sound.h"
 #include "kegway/tileset.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
+#include "shell/saves.h"
 #include "shell/timing.h"
 
 LevelPlay level_play;
@@ -66,10 +69,11 @@ void next_tick()
     timing.tick_count = 0;
 }
 
+// Fades are cut short when the program is asked to quit: it has a second.
 void fade_in(const RGB *level)
 {
     RGB pal[PALETTE_SIZE];
-    for (int k = 0; k < FADE_STEPS; k++) {
+    for (int k = 0; k < FADE_STEPS && !quit_requested(); k++) {
         next_tick();
         fade_in_palette(level, k, pal);
         apply_palette(pal);
@@ -80,7 +84,7 @@ void fade_out(const RGB *level)
 {
     RGB pal[PALETTE_SIZE];
     std::copy(level, level + PALETTE_SIZE, pal);
-    for (int k = 0; k < FADE_STEPS; k++) {
+    for (int k = 0; k < FADE_STEPS && !quit_requested(); k++) {
         next_tick();
         fade_out_step(pal);
         apply_palette(pal);
@@ -115,7 +119,7 @@ void intro_screen(const Level &level)
     show_page(SHOW_PRESENT);
 
     timing.tick_count = 0;
-    while (!intro_over(timing.tick_count, mouse_b & 1))
+    while (!intro_over(timing.tick_count, mouse_b & 1) && !quit_requested())
         idle_rest();
     timing.tick_count = 0;
 }
@@ -167,8 +171,9 @@ int run_tick()
     LevelPlay &lp = level_play;
     lp.mouse_x = mouse_x;
     lp.mouse_y = mouse_y;
+    // Asked to quit, the level is given up as Esc gives it up.
     const TickInput in{cell_at(lp.mouse_x, lp.mouse_y), (mouse_b & 1) != 0, key[KEY_A] != 0,
-                       key[KEY_ESC] != 0};
+                       key[KEY_ESC] != 0 || quit_requested()};
     const int result = rules_tick(playfield, in, lp.paused);
     play_queued();
     if (result)
@@ -187,9 +192,18 @@ void frame()
     draw_frame(playfield, tileset, FrameView{lp.mouse_x, lp.mouse_y, outline, lp.record_score});
 }
 
+// Saved whole or not at all, like every other file the game writes.
 void screenshot()
 {
-    save_bitmap(SCREENSHOT_FILE, pages.draw_page, const_cast<RGB *>(level_play.level_palette));
+    const std::string part = std::string(SCREENSHOT_FILE) + ".new";
+    if (save_bmp(part.c_str(), pages.draw_page, const_cast<RGB *>(level_play.level_palette)) != 0 ||
+        std::rename(part.c_str(), SCREENSHOT_FILE) != 0) {
+        const int reason = errno;
+        std::remove(part.c_str());
+        errno = reason;
+        save_failed(SCREENSHOT_FILE);
+        timing.pages_to_refresh = 2;  // the alert was drawn over the level
+    }
     wait_key_release(KEY_F10);
 }
 

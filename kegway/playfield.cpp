@@ -249,8 +249,12 @@ void playfield_start(Playfield &pf, const Level &level, int score)
             p.y = -1;
         }
         const bool used = point_in_play(p);
+        p.f = std::clamp(p.f, -(int)LONGEST_DELAY, (int)LONGEST_DELAY);
+        p.d = std::clamp(p.d, -(int)LONGEST_DELAY, (int)LONGEST_DELAY);
         p.time_left = used ? p.f : 0;
-        p.barrels_left = used ? std::max(p.b, 0) : 0;
+        // As the file says, even below 0: such a start never sends and such
+        // an end is never satisfied, so the level cannot be won.
+        p.barrels_left = used ? p.b : 0;
         p.direction = lowest_side(p.a);
     }
     pf.barrels.clear();

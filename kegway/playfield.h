@@ -17,6 +17,9 @@ enum {
     STATUS_SLOT = 31,      // slots 0-30 hold short-lived texts
     FAST_STEPS = 4,        // logic steps per tick while fast-forward is held
     CLOCK_OFF = 50000,     // time_left once a record is done: its clock is out of view
+    // A year of ticks: longer delays are held here when a level starts, so a
+    // hand-edited value near the 32-bit limits never overflows a countdown.
+    LONGEST_DELAY = 60 * 60 * 60 * 24 * 365,
     BURST_LAST = 31,       // burst frame counter past which a barrel is gone
     VANISH_START = 28      // burst counter of a barrel taken in by an end
 };

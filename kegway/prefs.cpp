@@ -8,6 +8,7 @@
 
 #include "kegway/levelset.h"
 #include "kegway/settings.h"
+#include "shell/saves.h"
 #include "shell/textfile.h"
 
 static const char PREFS_FILE[] = "KDATA/KPREFS.TXT";
@@ -143,6 +144,9 @@ std::string prefs_text()
     }
     std::snprintf(line, sizeof line, "%d;", progress_check_value(written[0], written[1], written[2]));
     text_add_line(text, progress + line);
+    // Last, so that a reader that does not know the key has read the rest.
+    std::snprintf(line, sizeof line, "levlistnum=%d", levelset.levlistnum);
+    text_add_line(text, line);
     return text;
 }
 
@@ -160,7 +164,10 @@ void read_prefs()
     }
 }
 
-void write_prefs()
+int write_prefs()
 {
-    write_text_file(PREFS_FILE, prefs_text());
+    if (write_text_file(PREFS_FILE, prefs_text()) == 0)
+        return 0;
+    save_failed(PREFS_FILE);
+    return -1;
 }

@@ -16,5 +16,6 @@ std::string prefs_text();
 // Reads the level list, then the file; a failed progress check tells the
 // player with "Invalid progress in KPREFS.TXT, reset to 0".
 void read_prefs();
-// Replaces the file; nothing is reported when it cannot be written.
-void write_prefs();
+// Replaces the file; a file that cannot be written is reported (the old
+// one stays whole). 0 or -1.
+int write_prefs();

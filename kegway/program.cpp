@@ -9,12 +9,14 @@
 #include "kegway/settings.h"
 #include "kegway/sound.h"
 #include "shell/pages.h"
+#include "shell/saves.h"
 #include "shell/system.h"
 #include "shell/timing.h"
 
 int kegway_start(int argc, char **argv)
 {
     enter_program_dir();
+    saves_enter("kegway", "KDATA");
     if (shell_start() != 0) {
         std::printf("%s", NO_SCREEN_MESSAGE);
         return -1;

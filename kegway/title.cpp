@@ -7,6 +7,7 @@
 #include "kegway/starfield.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
 #include "shell/timing.h"
 
 Title title;
@@ -151,9 +152,10 @@ void title_frame(BITMAP *page, int ticks)
 // Space, Esc or a mouse button ends the animation once let go.
 static bool skip_requested()
 {
+    if (quit_requested())
+        return true;
     if (key[KEY_SPACE] || key[KEY_ESC]) {
-        while (key[KEY_SPACE] || key[KEY_ESC])
-            idle_rest();
+        wait_release({KEY_SPACE, KEY_ESC});
         return true;
     }
     if (mouse_b & MOUSE_ANY) {

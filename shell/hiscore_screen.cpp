@@ -6,6 +6,8 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
+#include "shell/saves.h"
 #include "shell/system.h"
 #include "shell/timing.h"
 
@@ -119,9 +121,10 @@ void hiscore_enter_name(int rank)
 
     HiscoreEntry &e = hiscore.entry[rank];
     while (std::strlen(e.name) < HISCORE_NAME_TYPED) {
-        while (!keypressed())
+        while (!keypressed() && !quit_requested())
             idle_rest();
-        int k = readkey();
+        // Leaving the program ends the name with what was typed so far.
+        int k = quit_requested() ? (KEY_ENTER << 8 | '\r') : readkey();
         int result = hiscore_name_key(e, k >> 8, k & 0xff, hiscore.config.font);
         if (result == NAME_ENTERED) {
             draw_present_draw([&] {
@@ -132,8 +135,7 @@ void hiscore_enter_name(int rank)
         }
         if (result == NAME_CHANGED)
             draw_present_draw([&] { draw_name(rank); });
-        while (enter_down() || key[KEY_SPACE])
-            idle_rest();
+        wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE});
     }
     wait_enter_release();
 }
@@ -161,6 +163,9 @@ void hiscore_submit(const char *prefix, int score, int level)
         if (hiscore.config.name_wanted)
             hiscore.config.name_wanted();
         hiscore_enter_name(rank);
+        // Saved as soon as it is named, whatever happens to the program next.
+        if (hiscore_write(path) != 0)
+            save_failed(path);
     } else {
         hiscore_show();
         if (level > 0) {
@@ -170,9 +175,6 @@ void hiscore_submit(const char *prefix, int score, int level)
         }
     }
 
-    while (!leave_down())
+    while (!leave_down() && !quit_requested())
         idle_rest();
-
-    if (rank < HISCORE_ENTRIES)
-        hiscore_write(path);
 }

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include "shell/quit.h"
 #include "shell/timing.h"
 
 bool latch_press(Latch &latch, bool down)
@@ -28,19 +29,19 @@ bool leave_down()
 
 void wait_key_release(int scancode)
 {
-    while (key[scancode])
+    while (key[scancode] && !quit_requested())
         idle_rest();
 }
 
 void wait_enter_release()
 {
-    while (enter_down())
+    while (enter_down() && !quit_requested())
         idle_rest();
 }
 
 void wait_mouse_release(int buttons)
 {
-    while (mouse_b & buttons)
+    while ((mouse_b & buttons) && !quit_requested())
         idle_rest();
 }
 
@@ -50,7 +51,7 @@ void wait_release(std::initializer_list<int> scancodes, int buttons)
         bool held = mouse_b & buttons;
         for (int k : scancodes)
             held = held || key[k];
-        if (!held)
+        if (!held || quit_requested())
             return;
         idle_rest();
     }

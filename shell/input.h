@@ -24,6 +24,9 @@ bool choose_down();
 // A table screen is left: Esc or anything that makes a choice.
 bool leave_down();
 
+// Every wait also ends on the quit request: a key or button held down
+// must not keep the program from leaving.
+
 // Waits until the key (a KEY_* scancode) is up.
 void wait_key_release(int scancode);
 // Waits until both Enter keys are up.

@@ -3,6 +3,7 @@
 #include "shell/quit.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -58,7 +59,9 @@ int write_file_atomic(const std::string &path, const void *data, long size)
     ok = (fsync(fileno(f)) == 0) && ok;
     ok = (std::fclose(f) == 0) && ok;
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int reason = errno;  // for the report, past the clean-up
         std::remove(tmp.c_str());
+        errno = reason;
         return -1;
     }
     return 0;

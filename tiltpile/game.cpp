@@ -9,6 +9,7 @@
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
 #include "tiltpile/particles.h"
 #include "tiltpile/play.h"
 #include "tiltpile/sounds.h"
@@ -88,7 +89,7 @@ void play_game()
         for (int i = 0; i < n; i++)
             play_tick(mouse_x, mouse_y, mouse_b);
 
-        if (key[KEY_ESC]) {
+        if (key[KEY_ESC] || quit_requested()) {
             wait_key_release(KEY_ESC);
             break;
         }
@@ -131,7 +132,7 @@ int title_screen()
     show_page(SHOW_PRESENT);
 
     for (;;) {
-        if (key[KEY_ESC])
+        if (key[KEY_ESC] || quit_requested())
             return TITLE_QUIT;
         if (mouse_b & LEFT_BUTTON)
             return TITLE_PLAY;

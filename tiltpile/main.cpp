@@ -4,6 +4,7 @@
 
 #include "tiltpile/game.h"
 #include "shell/pages.h"
+#include "shell/saves.h"
 #include "shell/system.h"
 #include "tiltpile/tiltdata.h"
 #include "shell/timing.h"
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     enter_program_dir();
+    saves_enter("tiltpile", ".");
     if (shell_start() != 0) {
         std::printf("%s", NO_SCREEN_MESSAGE);
         return 0;

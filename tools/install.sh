@@ -1,9 +1,10 @@
 #!/bin/sh
 # install.sh install|uninstall PREFIX GAMEDIR
-# Installs the three games for the user: each program with its data in a
-# folder of its own under PREFIX/share (the programs write their saves
-# beside themselves, so the folder is the user's), a launcher in PREFIX/bin,
-# a desktop entry and icons. Uninstalling removes exactly the installed
+# Installs the three games: each program with its data in a folder of its
+# own under PREFIX/share, a launcher in PREFIX/bin, a desktop entry and
+# icons. A player who owns the folder (the default ~/.local) has the saves
+# written beside the program; in an install shared by every user (root's,
+# e.g. /usr/local) each player's saves go to ~/.local/share/<game>. Uninstalling removes exactly the installed
 # files, listed in each folder's manifest, and leaves the saves.
 set -e
 action=$1
@@ -47,7 +48,10 @@ install_game() {
     : > "$share/$MANIFEST.new"
     for f in $(game_files "$g"); do
         mkdir -p "$share/$(dirname "$f")"
-        cp -p "$game_dir/$f" "$share/$f"
+        # Read-only for everyone but the owner: an install by root is shared,
+        # and each player's saves then go to a folder of their own.
+        if [ "$f" = "$g" ]; then mode=0755; else mode=0644; fi
+        install -m $mode "$game_dir/$f" "$share/$f"
         echo "$share/$f" >> "$share/$MANIFEST.new"
     done
     printf '#!/bin/sh\nexec "%s/%s" "$@"\n' "$share" "$g" > "$prefix/bin/$g"

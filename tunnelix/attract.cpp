@@ -12,6 +12,7 @@
 #include "tunnelix/resources.h"
 #include "tunnelix/rules.h"
 #include "tunnelix/sound.h"
+#include "shell/quit.h"
 #include "shell/timing.h"
 
 Attract attract;
@@ -261,7 +262,7 @@ static void attract_palette()
 
 static bool skip_pressed()
 {
-    return key[KEY_ESC] || (mouse_b & 1) || keypressed();
+    return key[KEY_ESC] || (mouse_b & 1) || keypressed() || quit_requested();
 }
 
 int attract_sequence()
@@ -472,7 +473,7 @@ void title_menu_after_rows(BITMAP *page, int)
 
 int title_menu_leave(int selected)
 {
-    if (key[KEY_ESC])
+    if (key[KEY_ESC] || quit_requested())
         return MENU_EXIT;
     if (choose_down() && selected >= 0) {
         cue(FX_CONFIRM, 1000);

@@ -1,9 +1,11 @@
 #include "tunnelix/frame.h"
 
+#include <algorithm>
 
 #include "shell/pages.h"
-#include "tunnelix/prefs.h"
+#include "shell/quit.h"
 #include "shell/timing.h"
+#include "tunnelix/prefs.h"
 
 Frame frame;
 
@@ -70,6 +72,12 @@ static void fade_toward(RGB *pal, const RGB *target)
             done = pal[i].r == target[i].r && pal[i].g == target[i].g && pal[i].b == target[i].b;
         if (done)
             return;
+        // The program has a second to leave once asked to: no fade then.
+        if (quit_requested()) {
+            std::copy(target, target + PAL_SIZE, pal);
+            apply_palette(pal);
+            return;
+        }
         if (timing.tick_count > 0) {
             timing.tick_count = 0;
             fade_step(pal, target);

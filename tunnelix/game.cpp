@@ -17,6 +17,7 @@
 #include "tunnelix/rules.h"
 #include "tunnelix/scores.h"
 #include "tunnelix/sound.h"
+#include "shell/quit.h"
 #include "shell/timing.h"
 
 Game game;
@@ -272,7 +273,7 @@ static void play_level_frames()
 
         if (rules.blocks_left < 0 || rules.game_end != GAME_PLAYING)
             return;
-        if (key[KEY_ESC]) {
+        if (key[KEY_ESC] || quit_requested()) {
             rules.game_end = GAME_QUIT;
             return;
         }
@@ -300,7 +301,7 @@ static void show_level_end()
     draw_score_box(page);
     present_frame();
     timing.tick_count = 0;
-    while (timing.tick_count < 101)
+    while (timing.tick_count < 101 && !quit_requested())
         idle_rest();
 }
 

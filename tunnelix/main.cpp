@@ -12,6 +12,7 @@
 #include "tunnelix/rules.h"
 #include "tunnelix/scores.h"
 #include "tunnelix/sound.h"
+#include "shell/saves.h"
 #include "shell/system.h"
 #include "shell/timing.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
 {
     int requested = fliptype_from_args(argc, argv);
     enter_program_dir();
+    saves_enter("tunnelix", ".");
     load_molepref();
     load_molehisc();
 
@@ -78,8 +80,10 @@ int main(int argc, char **argv)
     clear_pages();
     pages_close();
     allegro_exit();
-    save_molepref();
-    save_molehisc();
+    if (save_molepref() != 0)
+        save_failed("molepref.bin");
+    if (save_molehisc() != 0)
+        save_failed("molehisc.bin");
     mole_sound_shutdown();
     return 0;
 }

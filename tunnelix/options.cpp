@@ -12,6 +12,7 @@
 #include "tunnelix/resources.h"
 #include "tunnelix/rules.h"
 #include "tunnelix/sound.h"
+#include "shell/quit.h"
 #include "shell/timing.h"
 
 // The rows in ROW_* order; Exit's band is taller and its label centred.
@@ -126,7 +127,7 @@ void options_after_rows(BITMAP *page, int)
 
 int options_leave(int selected)
 {
-    if (key[KEY_ESC])
+    if (key[KEY_ESC] || quit_requested())
         return 0;
     if (choose_down() && selected == ROW_EXIT) {
         cue(FX_CONFIRM, 1000);

@@ -10,6 +10,8 @@
 #include "tunnelix/prefs.h"
 #include "tunnelix/resources.h"
 #include "tunnelix/rules.h"
+#include "shell/quit.h"
+#include "shell/saves.h"
 #include "shell/system.h"
 #include "shell/timing.h"
 
@@ -127,9 +129,10 @@ void hiscore_screen(bool game_over)
                 present_frame();
             present_due = false;
             if (typed <= SCORES_NAME_MAX - 1) {
-                while (!keypressed())
+                while (!keypressed() && !quit_requested())
                     idle_rest();
-                int k = readkey();
+                // Leaving the program ends the name with what was typed so far.
+                int k = quit_requested() ? (KEY_ENTER << 8 | '\r') : readkey();
                 switch (name_entry_key(scores.table[pos], typed, k >> 8, k & 0xFF, item_font())) {
                 case NAME_FINISHED: row_on_both_pages(erase_frame, pos); break;
                 case NAME_SHORTER: row_on_both_pages(clear_name, pos); break;
@@ -137,6 +140,10 @@ void hiscore_screen(bool game_over)
                 case NAME_SAME: break;
                 }
                 present_due = true;
+                // Saved as soon as it is named (by Enter or a full field),
+                // whatever happens to the program next.
+                if (typed > SCORES_NAME_MAX - 1 && save_molehisc() != 0)
+                    save_failed("molehisc.bin");
                 wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE});
             }
         }
@@ -144,7 +151,7 @@ void hiscore_screen(bool game_over)
             draw_hiscores(pos, score);
             res.display_switched = 0;
         }
-        if (leave_down())
+        if (leave_down() || quit_requested())
             break;
         idle_rest();
     }

@@ -2,46 +2,31 @@
 //   audio_driver music   plays the title music for a while
 //   audio_driver effect  plays effects over music loaded at volume 0
 //   audio_driver quiet   loads the music at volume 0 and plays no effect
-//   audio_driver signal  plays the music, then sends SIGTERM to its newest
-//                        thread (the music refill thread, which holds the
-//                        music lock while it refills): Allegro's handler
-//                        must end the program, not hang it. Exits with 3
-//                        if the signal did not end it.
+//   audio_driver signal  plays the music, then sends itself SIGTERM while
+//                        the music thread refills: the signal only raises
+//                        the quit request (no handler runs on any thread),
+//                        and the sound layer shuts down as usual. Exits
+//                        with 3 if the request never came.
 // A second argument "late" shuts the layer down after allegro_exit, as
 // tunnelix does.
 #include <allegro.h>
-#include <dirent.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
+#include "quit.h"
 #include "settings.h"
 #include "sound.h"
 #include "system.h"
-
-// The most recently started thread of this process other than the main one.
-static long newest_thread()
-{
-    long newest = 0;
-    DIR *d = opendir("/proc/self/task");
-    while (dirent *e = d ? readdir(d) : nullptr) {
-        long tid = std::atol(e->d_name);
-        if (tid > newest && tid != (long)getpid())
-            newest = tid;
-    }
-    if (d)
-        closedir(d);
-    return newest;
-}
 
 int main(int argc, char **argv)
 {
     const char *mode = argc > 1 ? argv[1] : "music";
     bool loud = std::strcmp(mode, "music") == 0 || std::strcmp(mode, "signal") == 0;
     enter_program_dir();
+    quit_signals_install();
     if (allegro_init() != 0)
         return 1;
     install_timer();
@@ -52,10 +37,14 @@ int main(int argc, char **argv)
     music_start(0);
     if (std::strcmp(mode, "signal") == 0) {
         rest(500);
-        if (long tid = newest_thread())
-            syscall(SYS_tgkill, (long)getpid(), tid, SIGTERM);
-        rest(5000);
-        return 3;
+        kill(getpid(), SIGTERM);
+        for (int i = 0; i < 500 && !quit_requested(); i++)
+            rest(10);
+        if (!quit_requested())
+            return 3;
+        music_stop();
+        sound_shutdown();
+        return 0;
     }
     for (int i = 0; i < 8; i++) {
         play_effect(31);

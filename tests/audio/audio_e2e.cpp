@@ -73,7 +73,7 @@ TEST_F(AudioE2e, MusicAndEffectsReachTheOutputAndSilenceStaysSilent)
         EXPECT_FALSE(file_exists(s.dir + "/KDATA/" + f)) << f;
 }
 
-TEST_F(AudioE2e, ASignalOnTheMusicThreadEndsTheProgramInsteadOfHangingIt)
+TEST_F(AudioE2e, ASignalOnTheMusicThreadEndsTheProgramCleanly)
 {
     ASSERT_TRUE(session_open(s));
     provide_sound_data();
@@ -82,11 +82,9 @@ TEST_F(AudioE2e, ASignalOnTheMusicThreadEndsTheProgramInsteadOfHangingIt)
     ASSERT_TRUE(launch(s, "audio_driver", {"signal"}, true));
     int code = -1;
     ASSERT_TRUE(wait_exit(s, 20000, &code)) << "hung in the exit path";
-    // Allegro's handler shuts down and re-raises the signal; when the signal
-    // lands while the library's own lock is held it cannot shut down and
-    // aborts instead. Either way the program ends.
-    EXPECT_TRUE(code == 128 + SIGTERM || code == 128 + SIGABRT)
-        << "exit code " << code << "\n" << program_output(s);
+    // The signal only raises the quit request, whichever thread it lands
+    // on; the program then shuts its sound down and ends with 0.
+    EXPECT_EQ(code, 0) << program_output(s);
 }
 
 // Decibels relative to full scale of a 16-bit level.

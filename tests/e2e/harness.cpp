@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -211,6 +212,8 @@ bool launch(Session &s, const std::string &program, const std::vector<std::strin
         std::string display = ":" + std::to_string(s.display_number);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("HOME", s.home.c_str(), 1);
+        if (s.as_other_user && (setgroups(0, nullptr) != 0 || setgid(s.gid) != 0 || setuid(s.uid) != 0))
+            _exit(126);
         std::string path = s.dir + "/" + program;
         std::vector<char *> argv;
         argv.push_back(const_cast<char *>(path.c_str()));
@@ -250,6 +253,29 @@ bool wait_exit(Session &s, int timeout_ms, int *code)
 bool running(Session &s)
 {
     return !reap(s) && s.pid > 0;
+}
+
+bool close_window(Session &s, const std::string &title)
+{
+    WindowInfo w;
+    if (!find_window(s.x, DefaultRootWindow(s.x), title, &w, 0))
+        return false;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w.id;
+    ev.xclient.message_type = XInternAtom(s.x, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = (long)XInternAtom(s.x, "WM_DELETE_WINDOW", False);
+    ev.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(s.x, w.id, False, NoEventMask, &ev) != 0;
+    XFlush(s.x);
+    return sent;
+}
+
+void send_signal(Session &s, int sig)
+{
+    if (s.pid > 0)
+        kill(s.pid, sig);
 }
 
 std::string program_output(const Session &s)

@@ -23,6 +23,9 @@ struct Session {
     std::string output;   // the program's standard output and error
     pid_t pid = -1;
     int exit_code = -1;   // once the program has ended
+    uid_t uid = 0;        // with `as_other_user`, the program runs as this user
+    gid_t gid = 0;
+    bool as_other_user = false;
 };
 
 // Starts the display and copies the game folder, leaving out `omit`
@@ -39,6 +42,12 @@ bool launch(Session &s, const std::string &program, const std::vector<std::strin
 // as the shell sees it (a result of -1 reads 255).
 bool wait_exit(Session &s, int timeout_ms, int *code);
 bool running(Session &s);  // false once it ended (its status is kept)
+
+// What a desktop does to end a program: the window manager's close request
+// (WM_PROTOCOLS / WM_DELETE_WINDOW) to the window with this title, or a
+// signal (SIGTERM at logout, SIGHUP, SIGINT from a terminal).
+bool close_window(Session &s, const std::string &title);
+void send_signal(Session &s, int sig);
 std::string program_output(const Session &s);
 
 // Polls `cond` every 50 ms until it holds or the time is up.

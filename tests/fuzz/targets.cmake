@@ -6,7 +6,7 @@
 fuzz_target(level kegway/level.cpp kegway/playfield.cpp kegway/hexgrid.cpp)
 fuzz_target(levlist kegway/levelset.cpp)
 fuzz_target(control kegway/levelset.cpp)
-fuzz_target(prefs kegway/prefs.cpp kegway/levelset.cpp kegway/settings.cpp)
+fuzz_target(prefs kegway/prefs.cpp kegway/levelset.cpp kegway/settings.cpp shell/saves.cpp shell/pages.cpp)
 fuzz_target(datafile shell/datafile.cpp)
 fuzz_target(hiscore shell/hiscore.cpp)
 fuzz_target(molehisc tunnelix/scoretable.cpp tunnelix/prefs.cpp)

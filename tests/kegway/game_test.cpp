@@ -2,6 +2,8 @@
 // progress after a game, and where the ending text goes.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "kegway/game.h"
 
 TEST(StartLevel, StepFiveProgressTenOffersThreeRows)
@@ -16,6 +18,21 @@ TEST(StartLevel, StepFiveProgressTenOffersThreeRows)
     EXPECT_EQ(rows[2].y, 190);
     EXPECT_EQ(start_level_rows(4, 5).size(), 1u) << "progress short of a step";
     EXPECT_TRUE(start_level_rows(10, 0).empty()) << "a set without steps";
+}
+
+TEST(StartLevel, HugeProgressOffersOnlyTheRowsTheScreenShows)
+{
+    // A hand-edited progress must neither build rows without end nor
+    // overflow the level numbers.
+    for (int step : {1, 5, INT_MAX / 2, INT_MAX}) {
+        const std::vector<StartRow> rows = start_level_rows(INT_MAX, step);
+        ASSERT_FALSE(rows.empty()) << step;
+        EXPECT_LE(rows.size(), (size_t)START_ROWS_SHOWN) << step;
+        EXPECT_LE(rows.back().y + START_ROW_STEP, 480) << step;
+        EXPECT_EQ(start_level_pick(320, 130 + START_ROW_STEP * START_ROWS_SHOWN, INT_MAX, step), -1)
+            << "a row below the last one shown";
+    }
+    EXPECT_EQ(start_level_rows(INT_MAX, INT_MAX)[1].text, "Level 2147483648");
 }
 
 TEST(StartLevel, ClickBandsForStepFiveProgressTen)

@@ -6,6 +6,7 @@
 // level, wins it and ends the set with its ending picture.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -284,6 +285,47 @@ TEST_F(KegwayPlay, WinBySwapLoseEnterNameThenStartFurther)
     EXPECT_EQ(hiscore.entry[0].score, 8) << "one barrel over three cells";
     EXPECT_EQ(hiscore.entry[0].level, -1) << "the set completed";
     EXPECT_STREQ(hiscore.entry[1].name, "Roller");
+}
+
+// Progress is written as soon as a level is won: ending the program in the
+// next level, cleanly (SIGTERM, as at logout) or not at all (SIGKILL),
+// keeps it.
+TEST_F(KegwayPlay, ProgressOfAWonLevelSurvivesTheEndOfTheProgram)
+{
+    if (!game_pictures_built())
+        GTEST_SKIP() << "the game's pictures are not built";
+    for (int sig : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGKILL");
+        ASSERT_TRUE(session_open(s));
+        use_set(s, PLAY_SET, "PLAYTEST.DAT");
+        ASSERT_TRUE(launch(s, DRIVER, {"-fliptype4"}));
+        ASSERT_TRUE(wait_window(s, TITLE, 20000)) << program_output(s);
+        ASSERT_TRUE(wait_until([&] { return intro_showing(s); }, 20000)) << program_output(s);
+        Shot intro = screenshot(s);
+        pause_ms(600);
+        click(s, 320, 440);
+        ASSERT_TRUE(wait_until([&] { return screenshot(s).colours(0, 0, 640, 480) > 20; }, 10000));
+        pause_ms(1500);
+        click(s, WRONG_X, WRONG_Y);
+        click(s, RIGHT_X, RIGHT_Y);
+        mouse_move(s, 600, 300);
+        hold_key(s, XK_a, true);
+        const bool won = wait_until(
+            [&] { return intro_showing(s) && screenshot(s).differing(intro, 0, 150, 640, 190) > 0; }, 30000);
+        hold_key(s, XK_a, false);
+        ASSERT_TRUE(won) << "level 2's introduction did not come";
+        pause_ms(600);
+        click(s, 320, 440);
+        pause_ms(1500);
+
+        send_signal(s, sig);
+        int code = -1;
+        ASSERT_TRUE(wait_exit(s, 5000, &code));
+        EXPECT_EQ(code, sig == SIGTERM ? 0 : 128 + SIGKILL) << program_output(s);
+        const std::string prefs = read_file(s.dir + "/KDATA/KPREFS.TXT");
+        EXPECT_NE(prefs.find("progress=0,1,"), std::string::npos) << prefs;
+        session_close(s);
+    }
 }
 
 TEST_F(KegwayPlay, LevelWhoseTilesetIsMissingIsRefusedWithAnAlert)

@@ -42,7 +42,8 @@ const char DEFAULT_SETTINGS[] =
 TEST(Prefs, WrittenText)
 {
     use_list(THREE_SETS);
-    EXPECT_EQ(prefs_text(), DEFAULT_SETTINGS + ("progress=0,0,0," + check(0, 0, 0) + ";\r\n"));
+    EXPECT_EQ(prefs_text(),
+              DEFAULT_SETTINGS + ("progress=0,0,0," + check(0, 0, 0) + ";\r\nlevlistnum=1\r\n"));
 
     levelset.progress[1] = 5;
     levelset.progress[2] = 10;
@@ -51,16 +52,16 @@ TEST(Prefs, WrittenText)
     settings.modvol = -4;
     const std::string text = prefs_text();
     EXPECT_NE(text.find("\r\nfliptype=3\r\nmodvol=-4\r\n"), std::string::npos);
-    EXPECT_EQ(text.substr(text.find("progress=")), "progress=0,5,10," + check(0, 5, 10) + ";\r\n");
-    EXPECT_EQ(text.find("levlistnum"), std::string::npos);
+    EXPECT_EQ(text.substr(text.find("progress=")),
+              "progress=0,5,10," + check(0, 5, 10) + ";\r\nlevlistnum=1\r\n");
 
     // Entries not written count as 0 in the check.
     use_list("Default\r\n");
     levelset.progress[0] = 7;
     levelset.progress[1] = 8;
-    EXPECT_EQ(prefs_text(), DEFAULT_SETTINGS + ("progress=7," + check(7, 0, 0) + ";\r\n"));
+    EXPECT_EQ(prefs_text(), DEFAULT_SETTINGS + ("progress=7," + check(7, 0, 0) + ";\r\nlevlistnum=1\r\n"));
     use_list("");
-    EXPECT_EQ(prefs_text(), DEFAULT_SETTINGS + ("progress=" + check(0, 0, 0) + ";\r\n"));
+    EXPECT_EQ(prefs_text(), DEFAULT_SETTINGS + ("progress=" + check(0, 0, 0) + ";\r\nlevlistnum=1\r\n"));
 }
 
 TEST(Prefs, CheckValueTakesTheFirstThreeValues)
@@ -99,6 +100,7 @@ TEST(Prefs, WrittenTextReadsBack)
     settings.textbrightness = 7;
     levelset.progress[0] = 5;
     levelset.progress[2] = 15;
+    levelset.levlistnum = 2;
     const Settings written = settings;
     const std::string text = prefs_text();
     use_list(THREE_SETS);
@@ -106,6 +108,7 @@ TEST(Prefs, WrittenTextReadsBack)
     EXPECT_EQ(prefs_text(), text);
     EXPECT_EQ(settings.textbrightness, written.textbrightness);
     EXPECT_EQ(levelset.progress[2], 15);
+    EXPECT_EQ(levelset.levlistnum, 2) << "the level set chosen in the options sticks";
 }
 
 TEST(Prefs, ReadingRules)
@@ -207,7 +210,7 @@ TEST_F(PrefsFiles, NoFileThenTheExactFile)
     settings_reset();
     write_prefs();
     EXPECT_EQ(read("KDATA/KPREFS.TXT"),
-              DEFAULT_SETTINGS + ("progress=0,0,0," + check(0, 0, 0) + ";\r\n"));
+              DEFAULT_SETTINGS + ("progress=0,0,0," + check(0, 0, 0) + ";\r\nlevlistnum=1\r\n"));
     EXPECT_EQ(access("KDATA/KPREFS.TXT.new", F_OK), -1);
 
     settings.sndvol = 160;
@@ -228,10 +231,36 @@ TEST_F(PrefsFiles, NoListOnlyTheDefaultSet)
     EXPECT_EQ(levelset.levlistnum, 0);
 }
 
-TEST_F(PrefsFiles, UnwritableFileIsNotReported)
+TEST_F(PrefsFiles, AFailedSaveIsReportedAndKeepsTheOldFile)
 {
-    ASSERT_EQ(rmdir("KDATA"), 0);
-    write_prefs();
-    EXPECT_EQ(access("KDATA/KPREFS.TXT", F_OK), -1);
-    ASSERT_EQ(mkdir("KDATA", 0755), 0);
+    write("KDATA/LEVLIST.TXT", THREE_SETS);
+    write("KDATA/KPREFS.TXT", "old\r\n");
+    // Each blocks the save a different way (tests may run as root, whom
+    // permissions do not stop): no folder, a folder where the temporary file
+    // goes, a folder in the file's place.
+    struct Case {
+        const char *what;
+        void (*block)();
+        void (*unblock)();
+    } cases[] = {
+        {"no KDATA folder", [] { std::rename("KDATA", "KDATA.away"); },
+         [] { std::rename("KDATA.away", "KDATA"); }},
+        {"the temporary file cannot be made", [] { mkdir("KDATA/KPREFS.TXT.new", 0755); },
+         [] { rmdir("KDATA/KPREFS.TXT.new"); }},
+    };
+    for (const Case &c : cases) {
+        c.block();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(write_prefs(), -1) << c.what;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Could not save KDATA/KPREFS.TXT"), std::string::npos) << c.what << ": " << said;
+        c.unblock();
+        EXPECT_EQ(read("KDATA/KPREFS.TXT"), "old\r\n") << c.what;
+    }
+    std::remove("KDATA/KPREFS.TXT");
+    ASSERT_EQ(mkdir("KDATA/KPREFS.TXT", 0755), 0);
+    EXPECT_EQ(write_prefs(), -1) << "a folder in the file's place";
+    struct stat st;
+    EXPECT_TRUE(stat("KDATA/KPREFS.TXT", &st) == 0 && S_ISDIR(st.st_mode));
+    rmdir("KDATA/KPREFS.TXT");
 }

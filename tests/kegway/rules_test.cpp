@@ -912,4 +912,57 @@ TEST(Hostile, ValuesFromAnywherePlayWithoutHarm)
     }
 }
 
+TEST(Hostile, ClocksAtThe32BitLimitsCountWithoutOverflow)
+{
+    // Start and end delays at both limits: a second of play each, and under
+    // the sanitizers no countdown may overflow.
+    for (int limit : {INT_MAX, INT_MIN}) {
+        Level lv = blank_level();
+        lay_column(lv, 3, 4, 14);
+        set_point(lv, 0, 3, 16, limit, limit, 3, 1);
+        set_point(lv, 1, 5, 16, 0, limit, 3, 1);
+        set_point(lv, 4, 3, 2, 2000, limit, 1, 8);
+        Playfield pf;
+        playfield_start(pf, lv, 0);
+        int result = PLAY_ON;
+        for (int tick = 0; tick < 1000 && result == PLAY_ON; ++tick)
+            result = rules_tick(pf, idle(), false);
+        for (const Point &p : pf.level.points) {
+            EXPECT_LE(p.time_left, (int)LONGEST_DELAY) << limit;
+            EXPECT_GE(p.time_left, -(int)LONGEST_DELAY - 1) << limit;
+        }
+        if (limit == INT_MAX)
+            EXPECT_EQ(result, PLAY_ON);
+    }
+}
+
+TEST(Hostile, NegativeBarrelCountsStayAsWritten)
+{
+    // B = -1 (what an editor writes for a bad entry) neither sends nor is
+    // satisfied: the level is never won on its first tick.
+    struct Case {
+        int start_b, end_b, outcome;
+    } cases[] = {
+        {3, -1, LEVEL_LOST},   // the end's clock runs out with barrels arriving
+        {-1, 1, LEVEL_LOST},   // nothing is sent, the end's clock runs out
+        {-1, -1, LEVEL_LOST},
+    };
+    for (const Case &k : cases) {
+        Level lv = blank_level();
+        lv.barrel_speed = 0;
+        lay_column(lv, 3, 4, 14);
+        set_point(lv, 0, 3, 16, 0, 40, k.start_b, 1);
+        set_point(lv, 4, 3, 2, 600, 600, k.end_b, 8);
+        Playfield pf;
+        playfield_start(pf, lv, 0);
+        EXPECT_EQ(pf.level.points[0].barrels_left, k.start_b);
+        EXPECT_EQ(pf.level.points[4].barrels_left, k.end_b);
+        int result = rules_tick(pf, idle(), false);
+        EXPECT_EQ(result, PLAY_ON) << k.start_b << " " << k.end_b;
+        for (int tick = 0; tick < 5000 && result == PLAY_ON; ++tick)
+            result = rules_tick(pf, idle(), false);
+        EXPECT_EQ(result, k.outcome) << k.start_b << " " << k.end_b;
+    }
+}
+
 }  // namespace

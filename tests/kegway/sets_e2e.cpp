@@ -354,8 +354,9 @@ TEST_F(KegwaySets, TheDefaultSetPlaysFromTheMenuToItsEnding)
 
 // Names far too long, bytes outside the text range, tiles past every
 // table, records off the grid, a panel off the screen, four starts on one
-// cell: the first two levels need no barrel and are won at once, the third
-// runs out of time; then the editor opens each of them.
+// cell, a start that sends a negative count (it sends nothing): the first
+// two levels need no barrel and are won at once, the third runs out of
+// time; then the editor opens each of them.
 TEST_F(KegwaySets, HostileLevelsPlayToTheEndAndOpenInTheEditor)
 {
     const int set = 2;

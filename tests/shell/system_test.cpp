@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "saves.h"
 #include "system.h"
 
 TEST(System, StoredPathsAcceptBackslashes)
@@ -31,4 +34,51 @@ TEST(System, AtomicWriteReplacesWholeOrNotAtAll)
     EXPECT_EQ(write_file_atomic(std::string(dir) + "/missing/save.bin", "x", 1), -1);
     std::remove(path.c_str());
     rmdir(dir);
+}
+
+// A player's folder over a shared install: links to the install's files,
+// kept up to date across an upgrade, never over the player's own files.
+TEST(Saves, PlayersFolderMirrorsTheInstall)
+{
+    char root[] = "/tmp/savestest-XXXXXX";
+    ASSERT_TRUE(mkdtemp(root));
+    const std::string install = std::string(root) + "/install", mine = std::string(root) + "/mine";
+    auto put = [](const std::string &path, const char *text) { std::ofstream(path) << text; };
+    auto read = [](const std::string &path) {
+        std::ifstream f(path);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    };
+    auto is_link = [](const std::string &path) {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    };
+    ASSERT_EQ(mkdir(install.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((install + "/KDATA").c_str(), 0755), 0);
+    put(install + "/KDATA/SET.DAT", "set");
+    put(install + "/KDATA/LEVLIST.TXT", "shared list");
+    put(install + "/KDATA/OLD.DAT", "old");
+
+    saves_mirror(install, mine);
+    EXPECT_TRUE(is_link(mine + "/KDATA/SET.DAT"));
+    EXPECT_EQ(read(mine + "/KDATA/SET.DAT"), "set");
+
+    // The player's own list and save; then an upgrade drops one file and
+    // adds another.
+    std::remove((mine + "/KDATA/LEVLIST.TXT").c_str());
+    put(mine + "/KDATA/LEVLIST.TXT", "my list");
+    put(mine + "/KDATA/KPREFS.TXT", "prefs");
+    std::remove((install + "/KDATA/OLD.DAT").c_str());
+    put(install + "/KDATA/NEW.DAT", "new");
+    saves_mirror(install, mine);
+    EXPECT_EQ(read(mine + "/KDATA/LEVLIST.TXT"), "my list");
+    EXPECT_EQ(read(mine + "/KDATA/KPREFS.TXT"), "prefs");
+    EXPECT_EQ(read(mine + "/KDATA/NEW.DAT"), "new");
+    struct stat st;
+    EXPECT_NE(lstat((mine + "/KDATA/OLD.DAT").c_str(), &st), 0) << "a link to a file that is gone";
+
+    // A save replaces the link with the player's file; the install's stays.
+    ASSERT_EQ(write_file_atomic(mine + "/KDATA/SET.DAT", "mine", 4), 0);
+    EXPECT_FALSE(is_link(mine + "/KDATA/SET.DAT"));
+    EXPECT_EQ(read(install + "/KDATA/SET.DAT"), "set");
+    std::system(("rm -rf '" + std::string(root) + "'").c_str());
 }
