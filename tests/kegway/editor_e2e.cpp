@@ -692,4 +692,33 @@ TEST_F(Editor, LabelsAndStatusLineOnBothTilesets)
     }
 }
 
+// Without its tileset the editor does not open, and says which file is
+// missing instead of going straight back.
+TEST(EditorWithoutTileset, NamesTheMissingFile)
+{
+    Session s;
+    ASSERT_TRUE(session_open(s, {"KDATA/LEVSET01.DAT"}));
+    if (!file_exists(s.dir + "/KDATA/COMMON.DAT")) {
+        session_close(s);
+        GTEST_SKIP() << "the editor needs the generated KDATA/COMMON.DAT";
+    }
+    ASSERT_TRUE(launch(s, PROGRAM, {"1"}));
+    const std::string alert = "alert: The level editor cannot open the tileset|KDATA/LEVSET01.DAT|";
+    EXPECT_TRUE(wait_until([&] { return program_output(s).find(alert) != std::string::npos; }, 20000))
+        << program_output(s);
+    pause_ms(500);
+    const Shot shot = screenshot(s);
+    save_png(shot, artifact_dir() + "/editor_alert_no_tileset.png");
+    int light = 0;  // the alert's white box on the black screen
+    for (uint32_t p : shot.px)
+        light += (p & 0xc0c0c0) == 0xc0c0c0;
+    EXPECT_GT(light, 10000) << "the alert is not shown";
+    mouse_move(s, 320, 240);
+    key_tap(s, XK_Return);
+    int code = -1;
+    EXPECT_TRUE(wait_exit(s, 20000, &code)) << program_output(s);
+    EXPECT_NE(program_output(s).find("editor result -1"), std::string::npos) << program_output(s);
+    session_close(s);
+}
+
 }  // namespace
