@@ -20,25 +20,28 @@ namespace {
 enum { SELECTOR_CHARS = 1024, SELECTOR_BYTES = 6 * SELECTOR_CHARS };
 const char SELECTOR_START[] = "KDATA/";
 
-char selector_path[SELECTOR_BYTES];
-
-int (*library_mouse_b)() = nullptr;  // the library's own button reader
-bool answerable_open = false;         // a question that a quit request must not close
-
 // The dialog colours the game uses outside the editor.
 struct GuiColours {
     int fg, mg, bg;
 };
-GuiColours game_colours;
+
+struct LibraryScreens {
+    int (*library_mouse_b)();  // the library's own button reader while ours is in
+    bool answerable_open;      // a question that a quit request must not close
+    GuiColours game_colours;
+    char selector_path[SELECTOR_BYTES];
+};
+
+LibraryScreens library;
 
 // The library's dialogs read the buttons through this hook on every pass
 // of their loop, in the program's thread: a quit request feeds them one
 // Esc at a time, which closes each of them as its Cancel does.
 int quit_aware_mouse_b()
 {
-    if (quit_requested() && !answerable_open && !keypressed())
+    if (quit_requested() && !library.answerable_open && !keypressed())
         simulate_keypress((KEY_ESC << 8) | 27);
-    return library_mouse_b();
+    return library.library_mouse_b();
 }
 
 void log_alert(const char *l1, const char *l2, const char *l3)
@@ -112,26 +115,26 @@ bool make_padded_font(PaddedFont &pf, FONT *source)
 
 void library_screens_start()
 {
-    if (!library_mouse_b) {
-        library_mouse_b = gui_mouse_b;
+    if (!library.library_mouse_b) {
+        library.library_mouse_b = gui_mouse_b;
         gui_mouse_b = quit_aware_mouse_b;
-        game_colours = GuiColours{gui_fg_color, gui_mg_color, gui_bg_color};
+        library.game_colours = GuiColours{gui_fg_color, gui_mg_color, gui_bg_color};
     }
 }
 
 void game_dialog_colours()
 {
-    gui_fg_color = game_colours.fg;
-    gui_mg_color = game_colours.mg;
-    gui_bg_color = game_colours.bg;
+    gui_fg_color = library.game_colours.fg;
+    gui_mg_color = library.game_colours.mg;
+    gui_bg_color = library.game_colours.bg;
 }
 
 void library_screens_stop()
 {
-    if (library_mouse_b) {
-        gui_mouse_b = library_mouse_b;
-        library_mouse_b = nullptr;
+    if (library.library_mouse_b) {
+        gui_mouse_b = library.library_mouse_b;
         game_dialog_colours();
+        library = LibraryScreens{};
     }
 }
 
@@ -147,9 +150,9 @@ int editor_alert(const char *l1, const char *l2, const char *l3, const char *b1,
 {
     log_alert(l1, l2, l3);
     show_page(SHOW_RESET);
-    answerable_open = answerable;
+    library.answerable_open = answerable;
     const int r = alert(l1, l2, l3, b1, b2, k1, k2);
-    answerable_open = false;
+    library.answerable_open = false;
     after_library_screen();
     return r;
 }
@@ -166,20 +169,21 @@ bool yes_no_alert(const char *l1, const char *l2, const char *l3, bool answerabl
 
 bool select_file(const char *title, const char *ext, std::string &chosen)
 {
-    std::memset(selector_path, 0, sizeof selector_path);
-    std::strcpy(selector_path, SELECTOR_START);
+    char *const path = library.selector_path;
+    std::memset(path, 0, SELECTOR_BYTES);
+    std::strcpy(path, SELECTOR_START);
     show_page(SHOW_RESET);
     FONT *const own = font;
     static PaddedFont padded;
     padded = PaddedFont{};
     if (make_padded_font(padded, own))
         font = &padded.font;
-    const int ok = file_select_ex(title, selector_path, ext, sizeof selector_path, 0, 0);
+    const int ok = file_select_ex(title, path, ext, SELECTOR_BYTES, 0, 0);
     font = own;
     padded = PaddedFont{};
     after_library_screen();
     if (ok && !quit_requested())
-        chosen = selector_path;
+        chosen = path;
     return ok && !quit_requested();
 }
 

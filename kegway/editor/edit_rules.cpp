@@ -193,16 +193,18 @@ bool paint_cell(Level &level, const Tileset &tiles, int layer, int number, CellP
     return true;
 }
 
-void paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
+bool paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
                   int x0, int y0, int x1, int y1)
 {
+    bool changed = false;
     const int dx = x1 - x0, dy = y1 - y0;
     const int span = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
     const int steps = span / STROKE_STEP + 1;
     for (int i = 0; i <= steps; i++) {
         const int x = x0 + dx * i / steps, y = y0 + dy * i / steps;
-        paint_cell(level, tiles, layer, number, cell_at_point(x, y));
+        changed |= paint_cell(level, tiles, layer, number, cell_at_point(x, y));
     }
+    return changed;
 }
 
 void property_form_fill(const Level &level, PropertyForm &form)

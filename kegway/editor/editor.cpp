@@ -31,14 +31,12 @@ struct Input {
     bool ctrl, shift, alt;
 };
 
-// Keys held when a library screen closed: typed there, never commands.
-bool ignored[KEY_MAX];
-
 bool down(int scancode)
 {
+    bool &ignored = editor.keys_ignored[scancode];
     if (!key[scancode])
-        ignored[scancode] = false;
-    return key[scancode] && !ignored[scancode];
+        ignored = false;
+    return key[scancode] && !ignored;
 }
 
 Input sample_input()
@@ -206,16 +204,18 @@ void paint(const Input &in)
         return;
     }
     const int number = erasing ? 0 : e.tool_number[e.tool_layer];
+    bool changed;
     if (e.stroke) {
-        paint_stroke(e.level, e.tiles, e.tool_layer, number, e.stroke_x, e.stroke_y, in.x, in.y);
+        changed = paint_stroke(e.level, e.tiles, e.tool_layer, number, e.stroke_x, e.stroke_y, in.x, in.y);
     } else {
         e.stroke_before = e.level;
-        paint_cell(e.level, e.tiles, e.tool_layer, number, cell_at_point(in.x, in.y));
+        changed = paint_cell(e.level, e.tiles, e.tool_layer, number, cell_at_point(in.x, in.y));
     }
     e.stroke = true;
     e.stroke_x = in.x;
     e.stroke_y = in.y;
-    update_modified();
+    if (changed)
+        update_modified();
 }
 
 void clear_pages()
@@ -246,7 +246,7 @@ bool leaving()
 void editor_ignore_held_keys()
 {
     for (int k = 0; k < KEY_MAX; k++)
-        ignored[k] = key[k] != 0;
+        editor.keys_ignored[k] = key[k] != 0;
 }
 
 void editor_level_changed(const Level &before)

@@ -49,6 +49,7 @@ struct Editor {
     int start_set;           // the level set whose tileset the editor opened with
     std::string shown_title; // the window title last set
     Latch undo_key, redo_key, save_key, pick_button;
+    bool keys_ignored[KEY_MAX];  // held as a library screen closed: typed there, not commands
 };
 
 extern Editor editor;
@@ -95,8 +96,9 @@ RLE_SPRITE *tile_sprite(RLE_SPRITE *const table[TILE_VALUES], int value);
 // tile exists; a path or overlay when the number is 0 (erasing) or its tile
 // exists. True when the cell changed.
 bool paint_cell(Level &level, const Tileset &tiles, int layer, int number, CellPos cell);
-// Paints every cell along the mouse's way from (x0, y0) to (x1, y1).
-void paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
+// Paints every cell along the mouse's way from (x0, y0) to (x1, y1). True
+// when a cell changed.
+bool paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
                   int x0, int y0, int x1, int y1);
 
 // ---- Level properties (F6) as texts ----
