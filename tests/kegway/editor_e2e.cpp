@@ -131,12 +131,17 @@ struct Editor : ::testing::Test {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         click(s, 320, 240);
     }
+    // A key with Ctrl (and Shift), held long enough for a loaded machine's
+    // tick to see it.
     void ctrl(KeySym sym, bool shift = false)
     {
         hold_key(s, XK_Control_L, true);
         if (shift)
             hold_key(s, XK_Shift_L, true);
-        key_tap(s, sym);
+        hold_key(s, sym, true);
+        pause_ms(300);
+        hold_key(s, sym, false);
+        pause_ms(100);
         if (shift)
             hold_key(s, XK_Shift_L, false);
         hold_key(s, XK_Control_L, false);
