@@ -460,15 +460,20 @@ TEST_F(Editor, TypingIntoADialogNeverActsAsAnEditorKey)
 {
     start();
     at_cell(3, 9);
+    // A key pressed while a dialog is still closing counts as typed there;
+    // on a slow (sanitized) run wait until the dialog is gone.
+    const Shot editing = screenshot(s);
+    auto closed = [&] { return screenshot(s).differing(editing, DX, DY, DX + 320, DY + 64) == 0; };
     key(XK_F7);
     shot("name_focus");
     type_text(s, "Tot 15 o9");
     key(XK_Return);
-    settle();
+    ASSERT_TRUE(wait_until(closed, 20000));
     EXPECT_FALSE(file_exists(s.dir + "/KDATA/TESTXYZ.KWL")) << "a play-test started";
     key(XK_F8);
     type_text(s, "Me");
     key(XK_Escape);  // Esc cancels: no author
+    ASSERT_TRUE(wait_until(closed, 20000));
     key(XK_F5);
     choose_file("TYPED");
     const std::string saved = s.dir + "/KDATA/TYPED.KWL";
