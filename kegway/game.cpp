@@ -122,10 +122,9 @@ int select_start_level()
     show_mouse(screen);
     int skip = -1;
     while (skip < 0 && !quit_requested()) {
-        if (mouse_b & MOUSE_LEFT)
-            skip = start_level_pick(mouse_x, mouse_y, progress, step);
-        if (skip < 0)
-            idle_rest();
+        input_tick();
+        if (sampled.buttons & MOUSE_LEFT)
+            skip = start_level_pick(sampled.mouse_x, sampled.mouse_y, progress, step);
     }
     show_mouse(nullptr);
     // A press held on into the level's introduction would pass it unseen.
@@ -173,8 +172,8 @@ void show_set_ending()
     }
     show_page(SHOW_PRESENT);
     play_effect(EFFECT_CHEER);
-    while (!(mouse_b & MOUSE_ANY) && !quit_requested())
-        idle_rest();
+    while (!(sampled.buttons & MOUSE_ANY) && !quit_requested())
+        input_tick();
     // The click that ends the picture must not also pass the table that follows.
     wait_mouse_release();
     unload_datafile_object(pal);

@@ -23,7 +23,10 @@ int read_level(const char *name, int number, Level &level)
         packfile_password(nullptr);
         if (!read_packfile_bounded(name, LEVEL_FILE_MAX, text)) {
             packfile_password(KEGWAY_DAT_PASSWORD);
-            if (!read_packfile_bounded(name, LEVEL_FILE_MAX, text))
+            const bool read = read_packfile_bounded(name, LEVEL_FILE_MAX, text);
+            // Left set, it would encrypt the next file written (a screenshot).
+            packfile_password(nullptr);
+            if (!read)
                 return LEVEL_BAD;
         }
     }

@@ -144,6 +144,8 @@ PACKFILE *open_control()
     if (!f) {
         packfile_password(KEGWAY_DAT_PASSWORD);
         f = pack_fopen(name.c_str(), F_READ);
+        // The open file keeps it; left set, it would encrypt what is written next.
+        packfile_password(nullptr);
     }
     return f;
 }

@@ -22,8 +22,8 @@ static void menu_loop()
 
 int main(int argc, char **argv)
 {
-    if (kegway_start(argc, argv) != 0)
-        return 0;
+    if (const int started = kegway_start(argc, argv); started != 0)
+        return started == START_REFUSED ? 2 : 0;
     menu_loop();
     kegway_stop();
     return 0;

@@ -235,16 +235,10 @@ static void draw_pointer(BITMAP *page)
     draw_recorded(page, OBJ_POINTER, menu.mouse_x - POINTER_HOT, menu.mouse_y - POINTER_HOT);
 }
 
-static int take_ticks()
-{
-    wait_for_tick();
-    return timing.tick_count.exchange(0);
-}
-
 int main_menu()
 {
-    menu.mouse_x = mouse_x;
-    menu.mouse_y = mouse_y;
+    menu.mouse_x = sampled.mouse_x;
+    menu.mouse_y = sampled.mouse_y;
     starfield.squash = SQUASH_OPEN;
     menu.credit_timer = 0;
     menu.credit_line = -1;
@@ -253,7 +247,7 @@ int main_menu()
     int hit = ITEM_NONE;
 
     while (menu.fade != 0) {
-        const int n = take_ticks();
+        const int n = input_frame();
         menu.credit_timer -= n;
 
         BITMAP *page = pages.draw_page;
@@ -266,8 +260,8 @@ int main_menu()
         acquire_bitmap(page);
         draw_logo(page, 0, nullptr);
         if (menu.fade < 0) {
-            menu.mouse_x = mouse_x;
-            menu.mouse_y = mouse_y;
+            menu.mouse_x = sampled.mouse_x;
+            menu.mouse_y = sampled.mouse_y;
         }
         hit = menu_item_at(menu.mouse_x, menu.mouse_y);
         if (hit != ITEM_NONE && hit != menu.last_hovered) {
@@ -288,11 +282,11 @@ int main_menu()
             set_palette(menu.fade_palette);
             continue;
         }
-        if (key[KEY_ESC] || quit_requested()) {
+        if (sampled.key(KEY_ESC) || quit_requested()) {
             wait_key_release(KEY_ESC);
             return ITEM_QUIT;
         }
-        if (!(mouse_b & MOUSE_LEFT) || hit == ITEM_NONE)
+        if (!(sampled.buttons & MOUSE_LEFT) || hit == ITEM_NONE)
             continue;
         play_effect(hit == ITEM_QUIT ? EFFECT_QUIT : EFFECT_CLICK);
         if (hit == ITEM_SCORES) {

@@ -299,22 +299,21 @@ void options_screen()
         options_reset();
         return;
     }
-    timing.tick_count = 0;
+    input_ticks_drop();
     for (;;) {
-        wait_for_tick();
-        const int ticks = timing.tick_count.exchange(0);
-        const int mx = mouse_x, my = mouse_y;
+        const int ticks = input_frame();
+        const int mx = sampled.mouse_x, my = sampled.mouse_y;
         options_draw(pages.draw_page, ticks, mx, my);
         show_page(SHOW_PRESENT);
-        if ((mouse_b & MOUSE_LEFT) && !options.latched) {
+        if ((sampled.buttons & MOUSE_LEFT) && !options.latched) {
             options.latched = true;
             const int row = options_row_at(mx, my);
             if (row != ROW_NONE && !options_click(row))
                 break;
         }
-        if (key[KEY_ESC] || quit_requested())
+        if (sampled.key(KEY_ESC) || quit_requested())
             break;
-        if (!(mouse_b & MOUSE_ANY))
+        if (!(sampled.buttons & MOUSE_ANY))
             options.latched = false;
     }
     if (options.panel)

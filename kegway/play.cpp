@@ -14,6 +14,7 @@
 #include "kegway/settings.h"
 #include "kegway/sound.h"
 #include "kegway/tileset.h"
+#include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
 #include "shell/saves.h"
@@ -62,11 +63,10 @@ void set_grey(RGB &c, int v)
     c.filler = 0;
 }
 
-// Waits for the next tick and consumes every tick that came due.
+// Waits for the next tick and takes every tick that came due.
 void next_tick()
 {
-    wait_for_tick();
-    timing.tick_count = 0;
+    input_frame();
 }
 
 // Fades are cut short when the program is asked to quit: it has a second.
@@ -118,10 +118,13 @@ void intro_screen(const Level &level)
     set_palette(pal);
     show_page(SHOW_PRESENT);
 
-    timing.tick_count = 0;
-    while (!intro_over(timing.tick_count, mouse_b & 1) && !quit_requested())
-        idle_rest();
-    timing.tick_count = 0;
+    input_ticks_drop();
+    int ticks = 0;
+    do {
+        input_tick();
+        ticks++;
+    } while (!intro_over(ticks, sampled.buttons & MOUSE_LEFT) && !quit_requested());
+    input_ticks_drop();
 }
 
 // The player is told which tileset keeps the level from being shown.
@@ -169,16 +172,16 @@ void show_pause_change()
 int run_tick()
 {
     LevelPlay &lp = level_play;
-    lp.mouse_x = mouse_x;
-    lp.mouse_y = mouse_y;
+    lp.mouse_x = sampled.mouse_x;
+    lp.mouse_y = sampled.mouse_y;
     // Asked to quit, the level is given up as Esc gives it up.
-    const TickInput in{cell_at(lp.mouse_x, lp.mouse_y), (mouse_b & 1) != 0, key[KEY_A] != 0,
-                       key[KEY_ESC] != 0 || quit_requested()};
+    const TickInput in{cell_at(lp.mouse_x, lp.mouse_y), (sampled.buttons & MOUSE_LEFT) != 0,
+                       sampled.key(KEY_A), sampled.key(KEY_ESC) || quit_requested()};
     const int result = rules_tick(playfield, in, lp.paused);
     play_queued();
     if (result)
         return result;
-    if (pause_key_step(lp, key[KEY_F1]))
+    if (pause_key_step(lp, sampled.key(KEY_F1)))
         show_pause_change();
     return 0;
 }
@@ -196,6 +199,7 @@ void frame()
 void screenshot()
 {
     const std::string part = std::string(SCREENSHOT_FILE) + ".new";
+    packfile_password(nullptr);  // a picture for anyone to open
     if (save_bmp(part.c_str(), pages.draw_page, const_cast<RGB *>(level_play.level_palette)) != 0 ||
         std::rename(part.c_str(), SCREENSHOT_FILE) != 0) {
         const int reason = errno;
@@ -204,7 +208,6 @@ void screenshot()
         save_failed(SCREENSHOT_FILE);
         timing.pages_to_refresh = 2;  // the alert was drawn over the level
     }
-    wait_key_release(KEY_F10);
 }
 
 void clean_up(bool started)
@@ -364,20 +367,20 @@ int play_level(const char *level_ref, int level_number, int record_score)
     level_draw.green = makecol(0, 255, 0);
     colour_clock_sheet(level_draw.clock_sheet, level_draw.red, level_draw.yellow,
                        level_draw.green);
-    timing.tick_count = 0;
+    input_ticks_drop();
 
     for (;;) {
-        wait_for_tick();
-        while (timing.tick_count > 0) {
+        do {
+            input_tick();
             const int result = run_tick();
             if (result) {
                 clean_up(true);
                 return result;
             }
-            timing.tick_count--;
-        }
+        } while (input_ticks_due() > 0);
         frame();
-        if (key[KEY_F10])
+        // Once a press: the level goes on while F10 is held.
+        if (latch_press(level_play.screenshot_key, sampled.key(KEY_F10)))
             screenshot();
     }
 }

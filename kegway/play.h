@@ -29,6 +29,7 @@ struct LevelPlay {
     int level_number, record_score;
     bool paused;
     Latch pause_key;
+    Latch screenshot_key;
     int mouse_x, mouse_y;       // sampled once per tick
     CellPos last_outline;       // the cell that last showed a cursor outline; col -1: none
     const RGB *level_palette;   // null until a tileset palette is in use

@@ -8,8 +8,10 @@
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
+#include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/saves.h"
+#include "shell/program.h"
 #include "shell/system.h"
 #include "shell/timing.h"
 
@@ -20,6 +22,10 @@ int kegway_start(int argc, char **argv)
     if (shell_start() != 0) {
         std::printf("%s", NO_SCREEN_MESSAGE);
         return -1;
+    }
+    if (input_session_open(argc, argv, KEGWAY_WINDOW_TITLE) != 0) {
+        allegro_exit();
+        return START_REFUSED;
     }
     read_prefs();
 
@@ -58,6 +64,7 @@ int kegway_start(int argc, char **argv)
 
 void kegway_stop()
 {
+    input_session_close();
     clear_bitmap(pages.draw_page);
     show_page(SHOW_PRESENT);
     clear_bitmap(pages.draw_page);

@@ -2,7 +2,8 @@
 // that run one part of it on its own for end-to-end tests.
 #pragma once
 
-// The window's title; the editor adds the file it edits and gives it back.
+// The window's title, which also names the version a recording belongs to;
+// the editor adds the file it edits and gives it back.
 inline constexpr char KEGWAY_WINDOW_TITLE[] = "Kegway V1.05";
 
 // Everything up to the running clock: the library, the preferences and
@@ -10,7 +11,9 @@ inline constexpr char KEGWAY_WINDOW_TITLE[] = "Kegway V1.05";
 // shown in a message box), the display pages and window, the sound, the
 // common datafile and its font, the mouse speed and the high-score table.
 // 0 when the game can run; -1 when it cannot, with the reason already shown
-// and everything it started stopped again.
+// and everything it started stopped again; START_REFUSED when the command
+// line names a recording that cannot be replayed or written.
+enum { START_REFUSED = -2 };
 int kegway_start(int argc, char **argv);
 
 // The shutdown in the reverse order; the preferences are written last,

@@ -1,9 +1,9 @@
 #include "kegway/starfield.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <new>
 
+#include "shell/input.h"
 #include "shell/pages.h"
 
 Starfield starfield;
@@ -26,10 +26,11 @@ bool starfield_make()
     starfield.particles = new (std::nothrow) Particle[STAR_COUNT];
     if (!starfield.particles)
         return false;
+    random_seed(starfield.rng, session_seed_next());
     for (int g = 0; g < STAR_GROUPS; g++) {
-        const float x = (float)(std::rand() % (2 * FIELD_W) - FIELD_W);
-        const float y = (float)(std::rand() % (2 * FIELD_H) - FIELD_H);
-        const int z0 = std::rand() % (STAR_DEPTH - 2) + 2;
+        const float x = (float)(random_below(starfield.rng, 2 * FIELD_W) - FIELD_W);
+        const float y = (float)(random_below(starfield.rng, 2 * FIELD_H) - FIELD_H);
+        const int z0 = random_below(starfield.rng, STAR_DEPTH - 2) + 2;
         const int base = (g % 3) * RAMP_LENGTH + FIRST_RAMP;
         for (int k = 0; k < STAR_TRAIL; k++) {
             Particle &p = starfield.particles[g * STAR_TRAIL + k];

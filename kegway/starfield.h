@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include "shell/random.h"
+
 enum {
     STAR_GROUPS = 200,
     STAR_TRAIL = 6,  // particles per group, 10 apart in depth
@@ -24,6 +26,7 @@ struct Particle {
 struct Starfield {
     Particle *particles = nullptr;  // STAR_COUNT of them, or none
     int squash = SQUASH_FLAT;       // 0..100: how far the field has opened
+    Random rng;                     // where the groups start
 };
 
 extern Starfield starfield;

@@ -154,11 +154,11 @@ static bool skip_requested()
 {
     if (quit_requested())
         return true;
-    if (key[KEY_SPACE] || key[KEY_ESC]) {
+    if (sampled.key(KEY_SPACE) || sampled.key(KEY_ESC)) {
         wait_release({KEY_SPACE, KEY_ESC});
         return true;
     }
-    if (mouse_b & MOUSE_ANY) {
+    if (sampled.buttons & MOUSE_ANY) {
         wait_mouse_release();
         return true;
     }
@@ -198,20 +198,16 @@ int title_sequence(DATAFILE *common_datafile)
     title_palette_build(menu.title_palette, common_palette(OBJ_LOGO_PALETTE_LOW),
                         common_palette(OBJ_LOGO_PALETTE_HIGH), common_palette(OBJ_TITLE_PALETTE));
     set_palette(menu.title_palette);
-    timing.tick_count = 0;
+    input_ticks_drop();
 
     bool skipped = false;
     do {
-        wait_for_tick();
-        int ticks = 0;
-        while (timing.tick_count > 0) {
+        const int ticks = input_frame();
+        for (int t = 0; t < ticks; t++)
             if (title_tick(title, starfield.squash)) {
                 palette_black(menu.title_palette, MENU_FIRST, PAL_SIZE - MENU_FIRST);
                 set_palette(menu.title_palette);
             }
-            timing.tick_count--;
-            ticks++;
-        }
         title_frame(pages.draw_page, ticks);
         show_page(SHOW_PRESENT);
         if (title.flash_level != -1) {

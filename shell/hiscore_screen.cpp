@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "shell/hiscore.h"
 #include "shell/input.h"
@@ -117,25 +118,26 @@ void hiscore_enter_name(int rank)
     int y = ROW_Y + ROW_STEP * rank;
     int red = makecol(255, 0, 0);
     draw_present_draw([&] { rect(pages.draw_page, 92, y - 4, 420, y + 22, red); });
-    clear_keybuf();
+    // Keys typed before the field showed do not count.
+    input_tick();
 
     HiscoreEntry &e = hiscore.entry[rank];
-    while (std::strlen(e.name) < HISCORE_NAME_TYPED) {
-        while (!keypressed() && !quit_requested())
-            idle_rest();
+    bool entered = false;
+    while (!entered && std::strlen(e.name) < HISCORE_NAME_TYPED) {
+        input_tick();
         // Leaving the program ends the name with what was typed so far.
-        int k = quit_requested() ? (KEY_ENTER << 8 | '\r') : readkey();
-        int result = hiscore_name_key(e, k >> 8, k & 0xff, hiscore.config.font);
-        if (result == NAME_ENTERED) {
-            draw_present_draw([&] {
-                rect(pages.draw_page, 92, y - 4, 420, y + 22, 0);
-                draw_name(rank);
-            });
-            break;
+        const std::vector<int> keys = quit_requested() ? std::vector<int>{KEY_ENTER << 8 | '\r'} : sampled.typed;
+        for (size_t i = 0; i < keys.size() && !entered && std::strlen(e.name) < HISCORE_NAME_TYPED; i++) {
+            const int result = hiscore_name_key(e, keys[i] >> 8, keys[i] & 0xff, hiscore.config.font);
+            entered = result == NAME_ENTERED;
+            if (entered)
+                draw_present_draw([&] {
+                    rect(pages.draw_page, 92, y - 4, 420, y + 22, 0);
+                    draw_name(rank);
+                });
+            else if (result == NAME_CHANGED)
+                draw_present_draw([&] { draw_name(rank); });
         }
-        if (result == NAME_CHANGED)
-            draw_present_draw([&] { draw_name(rank); });
-        wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE});
     }
     wait_enter_release();
 }
@@ -175,6 +177,7 @@ void hiscore_submit(const char *prefix, int score, int level)
         }
     }
 
-    while (!leave_down() && !quit_requested())
-        idle_rest();
+    do
+        input_tick();
+    while (!leave_down() && !quit_requested());
 }

@@ -65,12 +65,13 @@ void pages_close()
         destroy_bitmap(pages.first_page);
     if (pages.second_page)
         destroy_bitmap(pages.second_page);
-    pages.first_page = pages.second_page = pages.draw_page = nullptr;
+    pages.first_page = pages.second_page = pages.draw_page = pages.shown = nullptr;
 }
 
 static void swap_memory_pages()
 {
     blit(pages.draw_page, screen, 0, 0, 0, 0, pages.draw_page->w, pages.draw_page->h);
+    pages.shown = screen;
     pages.draw_page = pages.draw_page == pages.first_page ? pages.second_page
                                                           : pages.first_page;
 }
@@ -83,10 +84,12 @@ void show_page(int mode)
     }
     if (mode == SHOW_RESET) {
         pages.page_offset = 0;
-        show_video_bitmap(pages.reset_shows_screen ? screen : pages.first_page);
+        pages.shown = pages.reset_shows_screen ? screen : pages.first_page;
+        show_video_bitmap(pages.shown);
         pages.draw_page = pages.first_page;
         return;
     }
+    pages.shown = pages.draw_page;
     show_video_bitmap(pages.draw_page);
     pages.draw_page = pages.page_offset ? pages.first_page : pages.second_page;
     pages.page_offset = SCREEN_HEIGHT - pages.page_offset;
@@ -97,9 +100,11 @@ void show_page_flipping_offset()
     if (pages.fliptype == FLIP_MEMORY) {
         swap_memory_pages();
     } else if (pages.page_offset) {
+        pages.shown = pages.second_page;
         show_video_bitmap(pages.second_page);
         pages.draw_page = pages.first_page;
     } else {
+        pages.shown = pages.first_page;
         show_video_bitmap(pages.first_page);
         pages.draw_page = pages.second_page;
     }

@@ -24,6 +24,7 @@ struct Pages {
     BITMAP *draw_page;       // where the next frame is drawn
     int page_offset;         // 0 or 480: which page is shown in mode 0
     bool reset_shows_screen; // show_page(1) shows `screen` itself, not the first page
+    BITMAP *shown;           // what the display shows now
 };
 
 extern Pages pages;

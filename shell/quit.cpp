@@ -1,5 +1,7 @@
 #include "shell/quit.h"
 
+#include "shell/input.h"
+
 #include <allegro.h>
 #include <pthread.h>
 #include <signal.h>
@@ -63,6 +65,11 @@ void quit_close_button_install()
 
 bool quit_requested()
 {
+    return sampled.quit;
+}
+
+bool quit_raised()
+{
     return requested;
 }
 
@@ -74,4 +81,5 @@ void quit_request()
 void quit_dismiss()
 {
     requested = false;
+    sampled.quit = false;
 }

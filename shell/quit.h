@@ -12,7 +12,11 @@ void quit_signals_install();
 // Once the library is up: the window's close button raises the request too.
 void quit_close_button_install();
 
+// The request as this tick's input sample holds it: what every screen
+// reads, so a recorded session replays its quit on the same tick.
 bool quit_requested();
+// The request as raised, for the input sample.
+bool quit_raised();
 void quit_request();
 // The player decided to stay after all ("Leave without saving?" answered No).
 void quit_dismiss();

@@ -1,27 +1,11 @@
 #include "shell/system.h"
 
-#include "shell/quit.h"
 
 #include <allegro.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
-
-int shell_start()
-{
-    if (!std::getenv("DISPLAY"))
-        return -1;
-    // Before the library starts its threads, so that they inherit the mask.
-    quit_signals_install();
-    if (allegro_init() != 0)
-        return -1;
-    install_timer();
-    install_keyboard();
-    install_mouse();
-    quit_close_button_install();
-    return 0;
-}
 
 void enter_program_dir()
 {

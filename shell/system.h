@@ -3,11 +3,6 @@
 
 #include <string>
 
-// Installs the library with its timer, keyboard and mouse; -1 when that
-// cannot be done. Without an X display the library's timer would crash, so
-// that case fails before the library is touched.
-int shell_start();
-
 // Makes the folder holding the running program the working folder, so data
 // beside the program is found from wherever it was started.
 void enter_program_dir();

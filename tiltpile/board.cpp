@@ -163,8 +163,8 @@ void board_start_values()
 void board_fill_queue()
 {
     for (QueuedBlock &b : board.next_blocks) {
-        b.colour = std::rand() % 4;
-        b.shape = std::rand() % 4;
+        b.colour = random_below(board.rng, 4);
+        b.shape = random_below(board.rng, 4);
     }
 }
 
@@ -204,8 +204,8 @@ void drop_step()
     for (int i = 0; i < QUEUE_SIZE - 1; i++)
         board.next_blocks[i] = board.next_blocks[i + 1];
     QueuedBlock &last = board.next_blocks[QUEUE_SIZE - 1];
-    last.colour = std::rand() % 4;
-    last.shape = std::rand() % 4;
+    last.colour = random_below(board.rng, 4);
+    last.shape = random_below(board.rng, 4);
     queue_event(EVENT_DROP, 0, 0, 0);
 }
 

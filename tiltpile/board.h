@@ -4,6 +4,8 @@
 // a level-up) that the screen turns into particles and sounds.
 #pragma once
 
+#include "shell/random.h"
+
 enum { BOARD_SIZE = 7, QUEUE_SIZE = 8 };
 
 enum { WALL = -2, EMPTY = -1 };  // `colour` of a cell that holds no block
@@ -54,6 +56,7 @@ struct Board {
     int game_over;
     BoardEvent events[BOARD_EVENTS_MAX];  // in the order the rules raised them
     int event_count;
+    Random rng;  // the colours and shapes of the blocks to come
 };
 
 extern Board board;
@@ -63,7 +66,7 @@ extern Board board;
 void board_reset();
 // The start values of a game's counters (board cells untouched).
 void board_start_values();
-// Fills the queue from rand(): colour, then shape, entry by entry.
+// Fills the queue from the board's generator: colour, then shape, entry by entry.
 void board_fill_queue();
 
 bool is_block(const Cell &c);

@@ -112,10 +112,10 @@ void draw_blocks()
     });
 }
 
-void draw_hover(int mouse_x, int mouse_y)
+void draw_hover(int px, int py)
 {
     int c, r;
-    if (!hovered_block(mouse_x, mouse_y, &c, &r))
+    if (!hovered_block(px, py, &c, &r))
         return;
     int x = cell_screen_x(r, c), y = cell_screen_y(r);
     rect(pages.draw_page, x, y, x + CELL - 1, y + CELL - 1, makecol(255, 255, 255));
@@ -145,10 +145,10 @@ void draw_gravity_indicator()
     record_rect(GRAVITY_X, GRAVITY_Y, left->w, left->h);
 }
 
-void draw_pointer(int mouse_x, int mouse_y)
+void draw_pointer(int px, int py)
 {
     RLE_SPRITE *s = item_sprite(ITEM_POINTER);
-    const int x = mouse_x - POINTER_HOT_X, y = mouse_y - POINTER_HOT_Y;
+    const int x = px - POINTER_HOT_X, y = py - POINTER_HOT_Y;
     draw_rle_sprite(pages.draw_page, s, x, y);
     record_rect(x, y, s->w, s->h);
 }
@@ -197,12 +197,12 @@ void draw_table_backdrop()
     rect(page, left + 2, top + 2, right - 2, bottom - 2, edge);
 }
 
-void draw_frame(int mouse_x, int mouse_y)
+void draw_frame(int px, int py)
 {
     draw_blocks();
-    draw_hover(mouse_x, mouse_y);
+    draw_hover(px, py);
     draw_particles();
     draw_gravity_indicator();
-    draw_pointer(mouse_x, mouse_y);
+    draw_pointer(px, py);
     draw_hud();
 }

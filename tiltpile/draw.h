@@ -32,10 +32,10 @@ int queue_x(int drop_timer);
 void plan_blocks();
 // The board's and the queue's blocks; planned blocks the page keeps are skipped.
 void draw_blocks();
-void draw_hover(int mouse_x, int mouse_y);
+void draw_hover(int px, int py);
 void draw_particles();
 void draw_gravity_indicator();
-void draw_pointer(int mouse_x, int mouse_y);
+void draw_pointer(int px, int py);
 void draw_hud();
 
 // Behind the high-score table: the game's background with a dark board over
@@ -43,4 +43,4 @@ void draw_hud();
 void draw_table_backdrop();
 
 // The whole frame after erase_dirty, in drawing order.
-void draw_frame(int mouse_x, int mouse_y);
+void draw_frame(int px, int py);

@@ -1,8 +1,5 @@
 #include "tiltpile/game.h"
 
-#include <cstdlib>
-#include <ctime>
-
 #include "tiltpile/board.h"
 #include "tiltpile/dirty.h"
 #include "tiltpile/draw.h"
@@ -67,33 +64,31 @@ void play_game()
     build_palette(art.palette);
     set_palette(art.palette);
     wait_mouse_release(MOUSE_LEFT);
-    timing.tick_count = 0;
+    input_ticks_drop();
     play.top_score = hiscore_top(SCORE_TABLE);
     board_start_values();
-    std::srand((unsigned)std::time(nullptr));
+    random_seed(board.rng, session_seed_next());
     board_fill_queue();
     if (!open_game())
         return;
+    random_seed(particles.rng, session_seed_next());
     play_start_game();
 
-    while (!board.game_over) {
+    for (bool left = false; !left && !board.game_over;) {
         show_page(SHOW_PRESENT);
         plan_blocks();
         erase_dirty(pages.draw_page, background);
-        int mx = mouse_x, my = mouse_y;
-        play_hover(mx, my);
-        draw_frame(mx, my);
+        play_hover(sampled.mouse_x, sampled.mouse_y);
+        draw_frame(sampled.mouse_x, sampled.mouse_y);
 
-        wait_for_tick();
-        int n = timing.tick_count.exchange(0);
-        for (int i = 0; i < n; i++)
-            play_tick(mouse_x, mouse_y, mouse_b);
-
-        if (key[KEY_ESC] || quit_requested()) {
-            wait_key_release(KEY_ESC);
-            break;
-        }
+        do {
+            input_tick();
+            left = sampled.key(KEY_ESC) || quit_requested();
+            if (!left)
+                play_tick(sampled.mouse_x, sampled.mouse_y, sampled.buttons);
+        } while (!left && !board.game_over && input_ticks_due() > 0);
     }
+    wait_key_release(KEY_ESC);
 
     play_finish();
     release_game();
@@ -132,10 +127,10 @@ int title_screen()
     show_page(SHOW_PRESENT);
 
     for (;;) {
-        if (key[KEY_ESC] || quit_requested())
+        input_tick();
+        if (sampled.key(KEY_ESC) || quit_requested())
             return TITLE_QUIT;
-        if (mouse_b & LEFT_BUTTON)
+        if (sampled.buttons & LEFT_BUTTON)
             return TITLE_PLAY;
-        idle_rest();
     }
 }

@@ -3,11 +3,15 @@
 #include <cstdio>
 
 #include "tiltpile/game.h"
+#include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/saves.h"
+#include "shell/program.h"
 #include "shell/system.h"
 #include "tiltpile/tiltdata.h"
 #include "shell/timing.h"
+
+static const char TITLE[] = "Tiltpile V1.0";  // names the version a recording belongs to
 
 int main(int argc, char **argv)
 {
@@ -16,6 +20,10 @@ int main(int argc, char **argv)
     if (shell_start() != 0) {
         std::printf("%s", NO_SCREEN_MESSAGE);
         return 0;
+    }
+    if (input_session_open(argc, argv, TITLE) != 0) {
+        allegro_exit();
+        return 2;
     }
     int requested = fliptype_from_args(argc, argv);
 
@@ -32,7 +40,7 @@ int main(int argc, char **argv)
     }
     if (opened != OPEN_OK)
         return 0;
-    set_window_title("Tiltpile V1.0");
+    set_window_title(TITLE);
     set_display_switch_callback(SWITCH_IN, switch_handler);
 
     show_page(SHOW_PRESENT);
@@ -45,6 +53,7 @@ int main(int argc, char **argv)
 
     while (title_screen() != TITLE_QUIT)
         play_game();
+    input_session_close();
 
     clear_bitmap(pages.draw_page);
     show_page(SHOW_RESET);

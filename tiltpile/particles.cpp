@@ -46,11 +46,11 @@ void spawn_burst(int column, int row, int colour)
         if (particles.count > PARTICLE_CAP - 1)
             continue;
         Particle &p = particles.particle[particles.count++];
-        p.colour = 32 + 16 * colour + std::rand() % 16;
-        p.x = (px + std::rand() % 52) * 65536;
-        p.y = (py + std::rand() % 52) * 65536;
-        p.vx = ((std::rand() % 30 - 15) * 65536) / 100;
-        p.vy = ((std::rand() % 30 - 22) * 65536) / 100;
+        p.colour = 32 + 16 * colour + random_below(particles.rng, 16);
+        p.x = (px + random_below(particles.rng, 52)) * 65536;
+        p.y = (py + random_below(particles.rng, 52)) * 65536;
+        p.vx = ((random_below(particles.rng, 30) - 15) * 65536) / 100;
+        p.vy = ((random_below(particles.rng, 30) - 22) * 65536) / 100;
     }
 }
 

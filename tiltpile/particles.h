@@ -6,6 +6,7 @@
 #include <allegro.h>
 
 #include "shell/pages.h"
+#include "shell/random.h"
 
 enum { PARTICLE_ROOM = 6001, PARTICLE_CAP = 6000, BURST_SIZE = 500 };
 enum { DUST_W = SCREEN_WIDTH, DUST_H = 72, DUST_Y = SCREEN_HEIGHT - DUST_H };
@@ -23,6 +24,7 @@ struct Particles {
     BITMAP *dust;        // 640x72, 0 free, else settled dust of that colour
     int burst_sounded;   // the burst sound has played this tick
     int dust_top = DUST_H;  // the pile's highest row holding dust; DUST_H while empty
+    Random rng;          // where each grain of a burst starts and flies
 };
 
 extern Particles particles;

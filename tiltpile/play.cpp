@@ -64,7 +64,7 @@ void play_start_game()
     play.left = play.right = Latch{};
 }
 
-void play_tick(int mouse_x, int mouse_y, int buttons)
+void play_tick(int px, int py, int buttons)
 {
     particles.burst_sounded = 0;
     const bool left = buttons & LEFT_BUTTON;
@@ -75,7 +75,7 @@ void play_tick(int mouse_x, int mouse_y, int buttons)
                 board.last_combo = board.combo_points;
                 board.combo_points = 0;
             }
-            zap_at_mouse(mouse_x, mouse_y);
+            zap_at_mouse(px, py);
         }
     }
     if (latch_press(play.right, buttons & RIGHT_BUTTON))
@@ -90,9 +90,9 @@ void play_tick(int mouse_x, int mouse_y, int buttons)
     play_board_events();
 }
 
-bool hovered_block(int mouse_x, int mouse_y, int *column, int *row)
+bool hovered_block(int px, int py, int *column, int *row)
 {
-    int c = cell_column_at(mouse_x, mouse_y), r = cell_row_at(mouse_x, mouse_y);
+    int c = cell_column_at(px, py), r = cell_row_at(px, py);
     if (c < 0 || r < 0)
         return false;
     const Cell &cell = board.cell[r][c];
@@ -103,10 +103,10 @@ bool hovered_block(int mouse_x, int mouse_y, int *column, int *row)
     return true;
 }
 
-void play_hover(int mouse_x, int mouse_y)
+void play_hover(int px, int py)
 {
     int c, r;
-    if (!hovered_block(mouse_x, mouse_y, &c, &r))
+    if (!hovered_block(px, py, &c, &r))
         return;
     if (c != play.hover_column || r != play.hover_row) {
         play_item(ITEM_SND_TICK, 2000);

@@ -35,13 +35,13 @@ void play_start_game();  // latches clear for a new game
 // One tick with the sampled mouse: burst sound re-armed, latches, a zap on a
 // new left press (while zaps last), a gravity turn on a new right press,
 // then gravity, drop, particles and matching.
-void play_tick(int mouse_x, int mouse_y, int buttons);
+void play_tick(int px, int py, int buttons);
 
 // The pointer over a resting block other than the last one plays the tick.
-void play_hover(int mouse_x, int mouse_y);
+void play_hover(int px, int py);
 
 // The block under the pointer that may be outlined, or false.
-bool hovered_block(int mouse_x, int mouse_y, int *column, int *row);
+bool hovered_block(int px, int py, int *column, int *row);
 
 // A pending combo counts once more when the game ends.
 void play_finish();

@@ -80,11 +80,12 @@ bool make_stars()
     attract.stars = new (std::nothrow) Star[STAR_COUNT];
     if (!attract.stars)
         return false;
+    random_seed(attract.rng, session_seed_next());
     for (int i = 0; i < STAR_COUNT; i++) {
         Star &s = attract.stars[i];
-        s.x = (float)(std::rand() % 1280 - 640);
-        s.y = (float)(std::rand() % 960 - 480);
-        s.z = (float)(std::rand() % 2046 + 2);
+        s.x = (float)(random_below(attract.rng, 1280) - 640);
+        s.y = (float)(random_below(attract.rng, 960) - 480);
+        s.z = (float)(random_below(attract.rng, 2046) + 2);
         // Nothing is drawn yet: the first erase touches (0, 0), which is black.
         s.cur_x = s.cur_y = s.prev_x = s.prev_y = 0;
         s.base = 64 + 32 * (i % 4);
@@ -262,7 +263,8 @@ static void attract_palette()
 
 static bool skip_pressed()
 {
-    return key[KEY_ESC] || (mouse_b & 1) || keypressed() || quit_requested();
+    return sampled.key(KEY_ESC) || (sampled.buttons & MOUSE_LEFT) || !sampled.typed.empty() ||
+           quit_requested();
 }
 
 int attract_sequence()
@@ -280,12 +282,12 @@ int attract_sequence()
     mole_music_start(0, prefs.music_volume);
 
     title_start();
-    timing.tick_count = 0;
-    clear_keybuf();
+    input_ticks_drop();
+    input_forget_typed();
 
     for (;;) {
-        const int n = timing.tick_count.exchange(0);
-        if (n > 0) {
+        const int n = input_frame();
+        {
             present_frame();
             BITMAP *page = pages.draw_page;
             title_events(attract.frame);
@@ -338,8 +340,6 @@ int attract_sequence()
         }
         if (attract.bands[3].bounce >= BOUNCE_LAST)
             return 0;
-        if (n == 0)
-            idle_rest();
     }
 }
 
@@ -377,32 +377,32 @@ void draw_menu_rows(BITMAP *page, const MenuRow *rows, int count, int selected, 
 
 int run_menu_screen(const MenuScreen &screen)
 {
-    timing.tick_count = 0;
+    input_ticks_drop();
     MenuPointer pointer{};
     int selected = -1, pulse = 0;
     Latch up_latch, down_latch;
     wait_mouse_release(MOUSE_LEFT);
 
     for (;;) {
-        const int n = timing.tick_count.exchange(0);
-        if (n > 0) {
+        const int n = input_frame();
+        {
             int index;
             BITMAP *page = menu_frame_begin(pointer, n, &index);
-            const int px = mouse_x, py = mouse_y;
+            const int px = sampled.mouse_x, py = sampled.mouse_y;
 
             const int now = menu_row_at(screen.rows, screen.count, px, py);
             if (now >= 0 && now != selected && prefs.effects_volume != 0)
                 cue(FX_SELECT, 1000);
             selected = now;
 
-            const bool up = latch_press(up_latch, key[KEY_UP]);
-            const bool down = latch_press(down_latch, key[KEY_DOWN]);
+            const bool up = latch_press(up_latch, sampled.key(KEY_UP));
+            const bool down = latch_press(down_latch, sampled.key(KEY_DOWN));
             if (up || down) {
                 if (selected < 0) {
-                    position_mouse(MENU_POINTER_X, screen.none_pointer_y);
+                    input_move_pointer(MENU_POINTER_X, screen.none_pointer_y);
                 } else {
                     const int to = menu_row_after(selected, screen.count, down);
-                    position_mouse(MENU_POINTER_X, screen.rows[to].pointer_y);
+                    input_move_pointer(MENU_POINTER_X, screen.rows[to].pointer_y);
                     cue(FX_SELECT, 1000);
                 }
             }
@@ -424,8 +424,6 @@ int run_menu_screen(const MenuScreen &screen)
         const int result = screen.leave(selected);
         if (result >= 0)
             return result;
-        if (n == 0)
-            idle_rest();
     }
 }
 
@@ -453,7 +451,7 @@ TitleMenu title_menu;
 void title_menu_before_rows(BITMAP *page, int, int ticks, int px, int py)
 {
     draw_title_at_rest(page);
-    if (latch_press(title_menu.f4_latch, key[KEY_F4])) {
+    if (latch_press(title_menu.f4_latch, sampled.key(KEY_F4))) {
         frame.vsync_mode = (frame.vsync_mode + 1) % 3;
         cue(FX_ALERT, 1000);
     }
@@ -473,7 +471,7 @@ void title_menu_after_rows(BITMAP *page, int)
 
 int title_menu_leave(int selected)
 {
-    if (key[KEY_ESC] || quit_requested())
+    if (sampled.key(KEY_ESC) || quit_requested())
         return MENU_EXIT;
     if (choose_down() && selected >= 0) {
         cue(FX_CONFIRM, 1000);
@@ -489,8 +487,8 @@ int title_menu_leave(int selected)
 int main_menu()
 {
     title_menu = TitleMenu{};
-    title_menu.seen_x[0] = title_menu.seen_x[1] = mouse_x;
-    title_menu.seen_y[0] = title_menu.seen_y[1] = mouse_y;
+    title_menu.seen_x[0] = title_menu.seen_x[1] = sampled.mouse_x;
+    title_menu.seen_y[0] = title_menu.seen_y[1] = sampled.mouse_y;
     // With no row selected, Up or Down goes to the first row.
     const MenuScreen screen{menu_rows,         MENU_ROWS,
                             menu_pointer_y[MENU_START], title_menu_before_rows,

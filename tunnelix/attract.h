@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include "shell/random.h"
+
 struct Star {
     float x, y, z;       // x -640..639, y -480..479, depth 0..2048
     int cur_x, cur_y;    // drawn in the last frame
@@ -33,6 +35,7 @@ struct Attract {
     TitlePiece pieces[8];
     Band bands[MENU_ROWS];
     int frame;    // frame counter of the sequence, from -100
+    Random rng;   // where the stars start
 };
 
 extern Attract attract;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
 #include "shell/timing.h"
@@ -72,19 +73,15 @@ static void fade_toward(RGB *pal, const RGB *target)
             done = pal[i].r == target[i].r && pal[i].g == target[i].g && pal[i].b == target[i].b;
         if (done)
             return;
+        input_frame();
         // The program has a second to leave once asked to: no fade then.
         if (quit_requested()) {
             std::copy(target, target + PAL_SIZE, pal);
             apply_palette(pal);
             return;
         }
-        if (timing.tick_count > 0) {
-            timing.tick_count = 0;
-            fade_step(pal, target);
-            apply_palette(pal);
-        } else {
-            idle_rest();
-        }
+        fade_step(pal, target);
+        apply_palette(pal);
     }
 }
 

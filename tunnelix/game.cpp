@@ -1,8 +1,6 @@
 #include "tunnelix/game.h"
 
-#include <cstdlib>
 #include <initializer_list>
-#include <ctime>
 
 #include "tunnelix/cues.h"
 #include "tunnelix/frame.h"
@@ -49,7 +47,7 @@ static void move_cursor(int arrow)
     }
 }
 
-TickRequests input_tick(const TickKeys &keys, int px, int py)
+TickRequests level_input_step(const TickKeys &keys, int px, int py)
 {
     TickRequests req{};
     LevelInput &in = game.input;
@@ -102,7 +100,7 @@ int level_setup()
     if (base)
         make_level_palette(base, rules.level, frame.game_palette);
 
-    std::srand((unsigned)std::time(nullptr));
+    random_seed(rules.rng, session_seed_next());
     level_rules_setup();
     tint_dug_texture(item_bitmap(ITEM_DUG), rules.level);
 
@@ -212,14 +210,14 @@ static void failure_box(const char *text)
 static TickKeys sample_keys()
 {
     TickKeys k{};
-    k.button = (mouse_b & 1) != 0;
-    k.enter = key[KEY_ENTER] || key[KEY_ENTER_PAD];
-    k.space = key[KEY_SPACE];
-    k.f1 = key[KEY_F1];
-    k.arrow[ARROW_UP] = key[KEY_UP];
-    k.arrow[ARROW_RIGHT] = key[KEY_RIGHT];
-    k.arrow[ARROW_DOWN] = key[KEY_DOWN];
-    k.arrow[ARROW_LEFT] = key[KEY_LEFT];
+    k.button = (sampled.buttons & MOUSE_LEFT) != 0;
+    k.enter = enter_down();
+    k.space = sampled.key(KEY_SPACE);
+    k.f1 = sampled.key(KEY_F1);
+    k.arrow[ARROW_UP] = sampled.key(KEY_UP);
+    k.arrow[ARROW_RIGHT] = sampled.key(KEY_RIGHT);
+    k.arrow[ARROW_DOWN] = sampled.key(KEY_DOWN);
+    k.arrow[ARROW_LEFT] = sampled.key(KEY_LEFT);
     return k;
 }
 
@@ -228,19 +226,19 @@ static bool run_tick(int px, int py)
 {
     LevelInput &in = game.input;
     if (in.paused) {
-        if (!keypressed())
+        if (sampled.typed.empty())
             return false;
-        // The key that ends the pause stays in the buffer for whoever wants it.
         in.paused = false;
         wait_key_release(KEY_F1);
     }
-    TickRequests req = input_tick(sample_keys(), px, py);
+    TickRequests req = level_input_step(sample_keys(), px, py);
     if (req.move_pointer)
-        position_mouse(req.pointer_x, req.pointer_y);
+        input_move_pointer(req.pointer_x, req.pointer_y);
     if (req.empty_key_buffer)
-        clear_keybuf();
+        sampled.typed.clear();  // the key that paused does not also resume
 
     ground_art.anim_counter = (ground_art.anim_counter + 1) % 32;
+    alter_tick();
     mole_tick();
     dig_step();
     if (rules.queue_scroll > 0)
@@ -256,30 +254,33 @@ static bool run_tick(int px, int py)
 static void play_level_frames()
 {
     for (;;) {
-        while (timing.tick_count == 0)
-            idle_rest();
-        const int n = timing.tick_count.exchange(0);
+        input_tick();
         present_frame();
-        const int px = mouse_x, py = mouse_y;
         const int index = draw_page_index();
         restore_frame(pages.draw_page, index);
         if (res.display_switched)
             redraw_both_pages();
 
-        for (int t = 0; t < n && rules.game_end == GAME_PLAYING; t++)
-            if (!run_tick(px, py))
+        // The frame's ticks, each with its own input; a pause drops the rest.
+        bool escape = false;
+        for (bool running = true;; input_tick()) {
+            if (running && rules.game_end == GAME_PLAYING)
+                running = run_tick(sampled.mouse_x, sampled.mouse_y);
+            escape = escape || sampled.key(KEY_ESC) || quit_requested();
+            if (input_ticks_due() == 0)
                 break;
+        }
         play_rule_events();
 
         if (rules.blocks_left < 0 || rules.game_end != GAME_PLAYING)
             return;
-        if (key[KEY_ESC] || quit_requested()) {
+        if (escape) {
             rules.game_end = GAME_QUIT;
             return;
         }
+        const int px = sampled.mouse_x, py = sampled.mouse_y;
         if (hover_entered_cell(px, py) && prefs.effects_volume > 60)
             cue_at(FX_SELECT, prefs.effects_volume - 60, 1500);
-        alter_tick();  // a replacement lasts a number of drawn frames
         draw_frame(pages.draw_page, index, px, py);
     }
 }
@@ -300,9 +301,9 @@ static void show_level_end()
     }
     draw_score_box(page);
     present_frame();
-    timing.tick_count = 0;
-    while (timing.tick_count < 101 && !quit_requested())
-        idle_rest();
+    input_ticks_drop();
+    for (int t = 0; t < 101 && !quit_requested(); t++)
+        input_tick();
 }
 
 // Returns false when the level cannot be set up (the game is over then).
@@ -322,9 +323,9 @@ static bool start_level()
         return false;
     }
     level_input_reset();
-    timing.tick_count = 0;
+    input_ticks_drop();
 
-    const int px = mouse_x, py = mouse_y;
+    const int px = sampled.mouse_x, py = sampled.mouse_y;
     rules.prev_redraw = 0;
     BITMAP *both[2] = {pages.first_page, pages.second_page};
     for (int i = 0; i < 2; i++) {

@@ -47,7 +47,7 @@ void level_input_reset();
 
 // The click, arrow, Enter and F1 handling of one tick, with the pointer at
 // (px, py). The pause itself is the loop's.
-TickRequests input_tick(const TickKeys &keys, int px, int py);
+TickRequests level_input_step(const TickKeys &keys, int px, int py);
 
 // True when the pointer at (px, py) has moved onto another ground cell
 // that deserves the hover click (the volume is the caller's matter).

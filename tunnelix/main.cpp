@@ -6,6 +6,7 @@
 #include "tunnelix/frame.h"
 #include "tunnelix/game.h"
 #include "tunnelix/options.h"
+#include "shell/input.h"
 #include "shell/pages.h"
 #include "tunnelix/prefs.h"
 #include "tunnelix/resources.h"
@@ -13,8 +14,11 @@
 #include "tunnelix/scores.h"
 #include "tunnelix/sound.h"
 #include "shell/saves.h"
+#include "shell/program.h"
 #include "shell/system.h"
 #include "shell/timing.h"
+
+static const char TITLE[] = "Tunnelix V1.05";  // names the version a recording belongs to
 
 int main(int argc, char **argv)
 {
@@ -26,6 +30,10 @@ int main(int argc, char **argv)
 
     if (shell_start() != 0)
         return -1;
+    if (input_session_open(argc, argv, TITLE) != 0) {
+        allegro_exit();
+        return 2;
+    }
 
     if (pages_open(requested) != OPEN_OK) {
         allegro_exit();
@@ -33,7 +41,7 @@ int main(int argc, char **argv)
     }
     pages.page_offset = 0;
     pages.draw_page = pages.second_page;
-    set_window_title("Tunnelix V1.05");
+    set_window_title(TITLE);
     // Registered once the mode is set: the library ignores it before.
     LOCK_FUNCTION(mole_switch_handler);
     LOCK_VARIABLE(res);
@@ -73,6 +81,7 @@ int main(int argc, char **argv)
         }
     }
 
+    input_session_close();
     fade_out();
     unload_mole_datafile();
     free_stars();

@@ -92,9 +92,9 @@ Latch click_latch, left_latch, right_latch;
 // A click or Right raises the selected row's value, Left lowers it.
 void options_before_rows(BITMAP *, int selected, int, int, int)
 {
-    const bool click = latch_press(click_latch, mouse_b & MOUSE_LEFT);
-    const bool left = latch_press(left_latch, key[KEY_LEFT]);
-    const bool right = latch_press(right_latch, key[KEY_RIGHT]);
+    const bool click = latch_press(click_latch, sampled.buttons & MOUSE_LEFT);
+    const bool left = latch_press(left_latch, sampled.key(KEY_LEFT));
+    const bool right = latch_press(right_latch, sampled.key(KEY_RIGHT));
     int change = 0;
     if (click || right)
         change = 1;
@@ -127,7 +127,7 @@ void options_after_rows(BITMAP *page, int)
 
 int options_leave(int selected)
 {
-    if (key[KEY_ESC] || quit_requested())
+    if (sampled.key(KEY_ESC) || quit_requested())
         return 0;
     if (choose_down() && selected == ROW_EXIT) {
         cue(FX_CONFIRM, 1000);

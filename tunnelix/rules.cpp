@@ -19,7 +19,7 @@ void rules_event(int effect, int speed)
 
 int random_piece()
 {
-    return std::rand() % 7 + 1;
+    return random_below(rules.rng, 7) + 1;
 }
 
 void set_message(const char *text, int ticks)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "shell/random.h"
 #include "tunnelix/effects.h"
 
 enum {
@@ -74,7 +75,7 @@ struct Rules {
     int cross_repass;
     int prev_col, prev_row, prev_redraw;
 
-    int alter_timer;                  // frames of a pending replacement
+    int alter_timer;                  // ticks of a pending replacement
     int alter_col, alter_row;
     int alter_piece;                  // already in bits 4-6
 
@@ -87,6 +88,7 @@ struct Rules {
 
     RuleEvent events[RULE_EVENTS_MAX];
     int event_count;
+    Random rng;                       // the pieces of the queue
 };
 
 extern Rules rules;
@@ -110,6 +112,8 @@ inline bool on_ground(int col, int row)
 // Lays the next piece of the queue in cell (col, row), or replaces the
 // piece there; a dug cell refuses it. Cells off the ground are ignored.
 void lay_piece_at(int col, int row);
+// One tick of a pending replacement: its new piece takes the cell four
+// ticks before the end.
 void alter_tick();
 void mole_tick();
 void mole_halt();

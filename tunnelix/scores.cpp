@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 #include <cstring>
+#include <vector>
 
 #include "tunnelix/frame.h"
 #include "tunnelix/items.h"
@@ -107,7 +108,6 @@ static void erase_frame(BITMAP *page, int pos, const ScoreEntry &)
 void hiscore_screen(bool game_over)
 {
     wait_key_release(KEY_ESC);
-    clear_keybuf();
 
     hiscore_palette(frame.game_palette);
     // Only a finished game goes into the table; looking at it changes nothing.
@@ -115,45 +115,46 @@ void hiscore_screen(bool game_over)
     int pos = game_over ? score_insert(score, rules.level, rules.difficulty) : SCORES_ROWS;
     draw_hiscores(pos, score);
     fade_in();
-    clear_keybuf();
+    input_forget_typed();
 
     int typed = pos < SCORES_ROWS ? 0 : SCORES_DONE;
-    timing.tick_count = 0;
+    input_ticks_drop();
     // Both pages hold the same picture: a present is only due after a
     // change, on the tick after it; between keys the screen only sleeps.
     bool present_due = true;
     for (;;) {
-        if (timing.tick_count > 0) {
-            timing.tick_count = 0;
-            if (present_due)
-                present_frame();
-            present_due = false;
-            if (typed <= SCORES_NAME_MAX - 1) {
-                while (!keypressed() && !quit_requested())
-                    idle_rest();
-                // Leaving the program ends the name with what was typed so far.
-                int k = quit_requested() ? (KEY_ENTER << 8 | '\r') : readkey();
-                switch (name_entry_key(scores.table[pos], typed, k >> 8, k & 0xFF, item_font())) {
+        input_frame();
+        if (present_due)
+            present_frame();
+        present_due = false;
+        // While a name is typed only a key (or the quit request) may end the screen.
+        bool keyed = typed > SCORES_NAME_MAX - 1;
+        if (!keyed) {
+            // Leaving the program ends the name with what was typed so far.
+            const std::vector<int> keys =
+                quit_requested() ? std::vector<int>{KEY_ENTER << 8 | '\r'} : sampled.typed;
+            for (size_t i = 0; i < keys.size() && typed <= SCORES_NAME_MAX - 1; i++) {
+                switch (name_entry_key(scores.table[pos], typed, keys[i] >> 8, keys[i] & 0xFF, item_font())) {
                 case NAME_FINISHED: row_on_both_pages(erase_frame, pos); break;
                 case NAME_SHORTER: row_on_both_pages(clear_name, pos); break;
                 case NAME_LONGER: row_on_both_pages(draw_name, pos); break;
                 case NAME_SAME: break;
                 }
-                present_due = true;
-                // Saved as soon as it is named (by Enter or a full field),
-                // whatever happens to the program next.
-                if (typed > SCORES_NAME_MAX - 1 && save_molehisc() != 0)
-                    save_failed("molehisc.bin");
-                wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE});
+                present_due = keyed = true;
             }
+            // Saved as soon as it is named (by Enter or a full field),
+            // whatever happens to the program next.
+            if (typed > SCORES_NAME_MAX - 1 && save_molehisc() != 0)
+                save_failed("molehisc.bin");
+            if (keyed)
+                wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE});
         }
         if (res.display_switched) {
             draw_hiscores(pos, score);
             res.display_switched = 0;
         }
-        if (leave_down() || quit_requested())
+        if (keyed && (leave_down() || quit_requested()))
             break;
-        idle_rest();
     }
     fade_out();
     clear_pages();

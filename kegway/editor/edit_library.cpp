@@ -11,7 +11,6 @@
 #include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
-#include "shell/timing.h"
 
 namespace {
 
@@ -34,14 +33,16 @@ struct LibraryScreens {
 
 LibraryScreens library;
 
-// The library's dialogs read the buttons through this hook on every pass
-// of their loop, in the program's thread: a quit request feeds them one
-// Esc at a time, which closes each of them as its Cancel does.
+// The library's dialogs read the buttons through this hook once a pass of
+// their loop, in the program's thread; the shell's own hook under it takes
+// the tick. With the quit request in that tick's sample, an Esc is typed
+// for the dialog (one at a time), which closes it as its Cancel does.
 int quit_aware_mouse_b()
 {
+    const int buttons = library.library_mouse_b();
     if (quit_requested() && !library.answerable_open && !keypressed())
-        simulate_keypress((KEY_ESC << 8) | 27);
-    return library.library_mouse_b();
+        input_type_for_gui((KEY_ESC << 8) | 27);
+    return buttons;
 }
 
 void log_alert(const char *l1, const char *l2, const char *l3)
@@ -142,6 +143,7 @@ void after_library_screen()
 {
     wait_mouse_release();
     editor_ignore_held_keys();
+    input_forget_typed();
     clear_keybuf();
 }
 
@@ -191,8 +193,9 @@ int run_dialog(DIALOG *dialog, int focus)
 {
     show_mouse(screen);
     DIALOG_PLAYER *player = init_dialog(dialog, focus);
-    while (update_dialog(player) && !quit_requested())
-        idle_rest();
+    // Each pass takes a tick through the library's button hook.
+    while (update_dialog(player) && !quit_requested()) {
+    }
     const int closed_by = quit_requested() ? -1 : player->obj;
     shutdown_dialog(player);
     show_mouse(nullptr);

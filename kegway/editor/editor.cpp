@@ -8,7 +8,6 @@
 #include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
-#include "shell/timing.h"
 
 Editor editor;
 
@@ -23,8 +22,8 @@ namespace {
 
 enum { FIRST_MARKER_KEY = KEY_1, MARKER_KEYS = 8 };
 
-// What the editor reads of the pointer and the modifier keys, sampled in
-// one place.
+// What the editor reads of this tick's input sample: the pointer, the
+// buttons and the modifier keys; keys through down().
 struct Input {
     int x, y;
     int buttons;  // MOUSE_* bits
@@ -33,20 +32,19 @@ struct Input {
 
 bool down(int scancode)
 {
+    const bool held = sampled.key(scancode);
     bool &ignored = editor.keys_ignored[scancode];
-    if (!key[scancode])
+    if (!held)
         ignored = false;
-    return key[scancode] && !ignored;
+    return held && !ignored;
 }
 
 Input sample_input()
 {
-    if (mouse_needs_poll())
-        poll_mouse();
     Input in;
-    in.x = mouse_x;
-    in.y = mouse_y;
-    in.buttons = mouse_b & MOUSE_ANY;
+    in.x = sampled.mouse_x;
+    in.y = sampled.mouse_y;
+    in.buttons = sampled.buttons & MOUSE_ANY;
     in.ctrl = down(KEY_LCONTROL) || down(KEY_RCONTROL);
     in.shift = down(KEY_LSHIFT) || down(KEY_RSHIFT);
     in.alt = down(KEY_ALT) || down(KEY_ALTGR);
@@ -91,8 +89,8 @@ void show_help()
     draw_editor_help(pages.draw_page, common.game_font);
     show_page(SHOW_PRESENT);
     wait_key_release(KEY_F1);
-    while (!key[KEY_F1] && !quit_requested())
-        idle_rest();
+    while (!sampled.key(KEY_F1) && !quit_requested())
+        input_tick();
     wait_key_release(KEY_F1);
 }
 
@@ -245,8 +243,8 @@ bool leaving()
 
 void editor_ignore_held_keys()
 {
-    for (int k = 0; k < KEY_MAX; k++)
-        editor.keys_ignored[k] = key[k] != 0;
+    for (int k = 0; k < INPUT_KEYS; k++)
+        editor.keys_ignored[k] = sampled.key(k);
 }
 
 void editor_level_changed(const Level &before)
@@ -296,14 +294,12 @@ int run_editor(int set_number)
     editor.start_set = set_number;
     show_mouse(nullptr);
 
-    timing.tick_count = 0;
+    input_ticks_drop();
     for (;;) {
-        wait_for_tick();
-        timing.tick_count = 0;
-        if (keyboard_needs_poll())
-            poll_keyboard();
-        // Keys the editor does not read would only pile up for the next
-        // text field of a dialog or file selector.
+        // One frame for the ticks due; keys typed here are commands, never
+        // text for the next dialog or file selector.
+        input_frame();
+        input_forget_typed();
         clear_keybuf();
         if (leaving())
             break;

@@ -49,7 +49,7 @@ struct Editor {
     int start_set;           // the level set whose tileset the editor opened with
     std::string shown_title; // the window title last set
     Latch undo_key, redo_key, save_key, pick_button;
-    bool keys_ignored[KEY_MAX];  // held as a library screen closed: typed there, not commands
+    bool keys_ignored[INPUT_KEYS];  // held as a library screen closed: typed there, not commands
 };
 
 extern Editor editor;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
@@ -460,4 +461,62 @@ long file_size(const std::string &path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 ? (long)st.st_size : 0;
+}
+
+namespace {
+
+void read_tree(const std::string &root, const std::string &sub, std::map<std::string, std::string> &out)
+{
+    DIR *d = opendir((root + "/" + sub).c_str());
+    if (!d)
+        return;
+    while (dirent *e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string rel = sub.empty() ? name : sub + "/" + name;
+        struct stat st;
+        if (lstat((root + "/" + rel).c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            read_tree(root, rel, out);
+        } else if (S_ISREG(st.st_mode)) {
+            std::ifstream f(root + "/" + rel, std::ios::binary);
+            out[rel] = std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        }
+    }
+    closedir(d);
+}
+
+}  // namespace
+
+CopyRun run_in_copy(Session &s, const std::string &name, const std::string &program,
+                    const std::vector<std::string> &args, const std::function<void(const std::string &)> &prepare,
+                    const std::function<void()> &drive, const std::string &frame, int timeout_ms)
+{
+    CopyRun run;
+    s.dir = s.root + "/" + name;
+    if (run_shell("rm -rf " + quoted(s.dir) + " && cp -a " + quoted(GAME_DIR) + " " + quoted(s.dir)) != 0)
+        return run;
+    if (prepare)
+        prepare(s.dir);
+    std::map<std::string, std::string> before, after;
+    read_tree(s.dir, "", before);
+    if (!launch(s, program, args))
+        return run;
+    if (drive)
+        drive();
+    if (!wait_exit(s, timeout_ms, &run.code))
+        return run;
+    read_tree(s.dir, "", after);
+    for (const auto &[path, text] : after) {
+        const auto was = before.find(path);
+        if (was == before.end() || was->second != text)
+            run.written[path] = text;
+    }
+    if (!frame.empty()) {
+        std::ifstream f(frame, std::ios::binary);
+        run.frame = std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    }
+    return run;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,3 +100,17 @@ long file_size(const std::string &path);
 
 // Where screenshots of the end-to-end runs are kept for inspection.
 std::string artifact_dir();
+
+// One run of a program in a fresh copy of the game folder, s.root/<name>
+// (s.dir from then on), made ready by `prepare(dir)`, given `args`, driven
+// by `drive()` (or left to itself) and waited for: its exit code, every
+// file it wrote (new, or changed from the game folder's), and the picture
+// in `frame` (a file outside the copy, from "-frame") when there is one.
+struct CopyRun {
+    int code = -1;
+    std::map<std::string, std::string> written;  // path in the folder -> contents
+    std::string frame;
+};
+CopyRun run_in_copy(Session &s, const std::string &name, const std::string &program,
+                    const std::vector<std::string> &args, const std::function<void(const std::string &)> &prepare,
+                    const std::function<void()> &drive, const std::string &frame, int timeout_ms);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "replay_check.h"
 #include "kegway/game.h"
 #include "kegway/kegscore.h"
 #include "kegway/levelset.h"
@@ -440,3 +441,53 @@ TEST_F(Kegway, HoverSoundPlaysOnceForEachNewButton)
 }
 
 }  // namespace
+
+// A session through the options, into a level, given up, a name typed into
+// the set's table, and out: its recording replays to the same preferences,
+// table and last frame.
+TEST(KegwayReplay, ARecordedSessionReplaysExactly)
+{
+    Session s;
+    expect_exact_replays(
+        s, "kegway", "Kegway V1.05",
+        [](const std::string &dir) {
+            const std::string file = score_file_of_set_in_use(dir);
+            kegway_hiscore_setup();
+            hiscore_reset();
+            for (int i = 0; i < HISCORE_ENTRIES; i++) {
+                std::snprintf(hiscore.entry[i].name, sizeof hiscore.entry[i].name, "Low %d", i);
+                hiscore.entry[i].score = -1000 - i;
+            }
+            std::ofstream(file, std::ios::binary) << hiscore_text();
+        },
+        [&] {
+            auto pause = [](int ms) { wait_until([] { return false; }, ms); };
+            click(s, IDLE_X, IDLE_Y);  // the title's animation skipped
+            pause(1500);
+            click(s, 130, 320);        // Options
+            pause(1000);
+            click(s, 320, 180);        // music volume up a step
+            pause(300);
+            click(s, 320, 465);        // OK
+            pause(1000);
+            click(s, 280, 258);        // Play
+            pause(2500);
+            click(s, 320, 440);        // past the level's introduction
+            pause(2500);
+            for (int x : {172, 270, 368, 270})
+                click(s, x, 176);
+            pause(1500);
+            key_tap(s, XK_Escape);     // the game given up: the table asks for a name
+            pause(2500);
+            type_text(s, "Replay");
+            key_tap(s, XK_Return);
+            pause(800);
+            key_tap(s, XK_Return);
+            pause(1500);
+            click(s, IDLE_X, IDLE_Y);
+            pause(1500);
+            key_tap(s, XK_Escape);
+        },
+        "Replay");
+    session_close(s);
+}

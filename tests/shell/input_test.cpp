@@ -1,16 +1,13 @@
-// Which keys and buttons count as a choice and as leaving a screen: both
-// Enter keys alike.
+// Which keys and buttons of a tick's sample count as a choice and as
+// leaving a screen: both Enter keys alike.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
-#include <cerrno>
-#include <cstdlib>
 
 #include "input.h"
 
 TEST(Input, BothEnterKeysChooseAndLeave)
 {
-    install_allegro(SYSTEM_NONE, &errno, atexit);
     struct Case {
         int scancode;
         bool enter, choose, leave;
@@ -21,17 +18,18 @@ TEST(Input, BothEnterKeysChooseAndLeave)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.scancode);
-        key[k.scancode] = 1;
+        sampled = InputSample{};
+        sampled.keys[k.scancode] = true;
         EXPECT_EQ(enter_down(), k.enter);
         EXPECT_EQ(choose_down(), k.choose);
         EXPECT_EQ(leave_down(), k.leave);
-        key[k.scancode] = 0;
     }
+    sampled = InputSample{};
     EXPECT_FALSE(leave_down());
-    mouse_b = MOUSE_LEFT;
+    sampled.buttons = MOUSE_LEFT;
     EXPECT_TRUE(choose_down());
     EXPECT_TRUE(leave_down());
-    mouse_b = MOUSE_RIGHT;
+    sampled.buttons = MOUSE_RIGHT;
     EXPECT_FALSE(leave_down());
-    mouse_b = 0;
+    sampled = InputSample{};
 }

@@ -17,9 +17,9 @@ static void record(int item, int frequency)
 
 void Game::SetUp()
 {
-    std::srand(1);
     played.clear();
     tiltpile_reset_all();
+    random_seed(board.rng, 1);
     sounds.play = record;
     board_start_values();
     board_fill_queue();

@@ -39,7 +39,7 @@ TEST(KeptBlocks, FramesMatchFramesDrawnWhole)
     ASSERT_EQ(art_open(), 0);
     ASSERT_EQ(particles_open(), 0);
     board_start_values();
-    std::srand(5);
+    random_seed(board.rng, 5);
     board_fill_queue();
     play_start_game();
 

@@ -10,6 +10,7 @@
 #include "game.h"
 #include "harness.h"
 #include "hiscore.h"
+#include "replay_check.h"
 
 namespace {
 
@@ -191,4 +192,31 @@ TEST_F(Tiltpile, DropSoundIsHeardWhenAGameStarts)
     int code = -1;
     ASSERT_TRUE(wait_exit(s, 10000, &code));
     EXPECT_EQ(code, 0);
+}
+
+// A session of clicks, gravity turns, a name typed into the table, and out:
+// its recording replays to the same table and the same last frame.
+TEST_F(Tiltpile, ARecordedSessionReplaysExactly)
+{
+    expect_exact_replays(
+        s, "tiltpile", TITLE, [](const std::string &dir) { write_low_table(dir + "/scores.txt"); },
+        [&] {
+            click(s, 600, 440);
+            wait_until([] { return false; }, 800);
+            for (int i = 0; i < 30; i++) {
+                const int row = 1 + i % 5, column = 1 + (i * 3) % 5;
+                click(s, cell_centre_x(row, column), cell_centre_y(row));
+                if (i % 7 == 3)
+                    click(s, 600, 440, 3);
+            }
+            key_tap(s, XK_Escape);
+            wait_until([] { return false; }, 1500);
+            type_text(s, "Replay");
+            key_tap(s, XK_Return);
+            wait_until([] { return false; }, 800);
+            key_tap(s, XK_Return);
+            wait_until([] { return false; }, 800);
+            key_tap(s, XK_Escape);
+        },
+        "Replay");
 }

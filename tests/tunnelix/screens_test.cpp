@@ -34,7 +34,7 @@ struct LevelInput_ : ::testing::Test {
         rules.event_count = 0;
     }
 
-    TickRequests tick(TickKeys k, int x = 300, int y = 200) { return input_tick(k, x, y); }
+    TickRequests tick(TickKeys k, int x = 300, int y = 200) { return level_input_step(k, x, y); }
     uint8_t at(int col, int row) { return rules.ground[cell_index(col, row)]; }
 };
 

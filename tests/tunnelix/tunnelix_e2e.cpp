@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "replay_check.h"
 
 namespace {
 
@@ -328,4 +329,47 @@ TEST_F(Tunnelix, ALostGameGoesIntoTheScoreTableWhichTheNextStartShows)
     click(s, 60, 420);
     end_through_menu();
     EXPECT_EQ(read_file(s.dir + "/molehisc.bin"), saved);
+}
+
+// A session through the menu into a game on hard, a few pieces laid, the
+// level lost, a name typed into the table, and out: its recording replays
+// to the same table, preferences and last frame.
+TEST_F(Tunnelix, ARecordedSessionReplaysExactly)
+{
+    Bytes table = le({1});
+    for (int i = 0; i < 10; i++) {
+        Bytes e = le({-100000 - 1000 * i, 0, 5, 0, 0, 0, 0, 0});
+        e[8] = 5;
+        e[12] = 'L';
+        e[13] = (unsigned char)('0' + i);
+        table.insert(table.end(), e.begin(), e.end());
+    }
+    expect_exact_replays(
+        s, "tunnelix", "Tunnelix V1.05",
+        [&](const std::string &dir) {
+            write_file(dir + "/molepref.bin", le({2, 255, 0, 3, 2, 2}));
+            write_file(dir + "/molehisc.bin", table);
+        },
+        [&] {
+            to_menu();
+            let_frames_pass(500);
+            choose(200);
+            mouse_move(s, 20, 20);
+            ASSERT_TRUE(wait_level_shown());
+            for (int c = 0; c < 7; c++)
+                click(s, cell_centre_x(c), cell_centre_y(6));
+            press_key(s, XK_F1);
+            let_frames_pass(500);
+            press_key(s, XK_space);
+            // Lost once the mole runs out of tunnel; then the table.
+            ASSERT_TRUE(wait_until([&] { return lit_share(screenshot(s), 40, 380, 90, 430) < 0.01; }, 30000));
+            let_frames_pass(1500);
+            type_text(s, "Replay");
+            press_key(s, XK_Return);
+            let_frames_pass(500);
+            press_key(s, XK_Escape);
+            click(s, 60, 420);
+            end_through_menu();
+        },
+        "Replay");
 }
