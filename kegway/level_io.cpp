@@ -8,6 +8,7 @@
 #include "kegway/tileset.h"
 #include "shell/system.h"
 #include "shell/textfile.h"
+#include "shell/datafile.h"
 
 enum { DEFAULT_TILESET = 1 };
 
@@ -20,13 +21,10 @@ int read_level(const char *name, int number, Level &level)
         if (!read_packfile_bounded(path, LEVEL_FILE_MAX, text))
             return LEVEL_BAD;
     } else {
-        packfile_password(nullptr);
+        data_password(nullptr);
         if (!read_packfile_bounded(name, LEVEL_FILE_MAX, text)) {
-            packfile_password(KEGWAY_DAT_PASSWORD);
-            const bool read = read_packfile_bounded(name, LEVEL_FILE_MAX, text);
-            // Left set, it would encrypt the next file written (a screenshot).
-            packfile_password(nullptr);
-            if (!read)
+            data_password(KEGWAY_DAT_PASSWORD);
+            if (!read_packfile_bounded(name, LEVEL_FILE_MAX, text))
                 return LEVEL_BAD;
         }
     }

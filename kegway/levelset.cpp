@@ -6,6 +6,7 @@
 
 #include "shell/system.h"
 #include "shell/textfile.h"
+#include "shell/datafile.h"
 
 LevelSet levelset;
 
@@ -139,13 +140,11 @@ int control_ending_lines(const char *data, long size, std::string *lines, int ma
 PACKFILE *open_control()
 {
     const std::string name = native_path(std::string(level_set_path()) + "CONTROL");
-    packfile_password(nullptr);
+    data_password(nullptr);
     PACKFILE *f = pack_fopen(name.c_str(), F_READ);
     if (!f) {
-        packfile_password(KEGWAY_DAT_PASSWORD);
+        data_password(KEGWAY_DAT_PASSWORD);
         f = pack_fopen(name.c_str(), F_READ);
-        // The open file keeps it; left set, it would encrypt what is written next.
-        packfile_password(nullptr);
     }
     return f;
 }

@@ -14,6 +14,7 @@
 #include "kegway/settings.h"
 #include "kegway/sound.h"
 #include "kegway/tileset.h"
+#include "shell/datafile.h"
 #include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
@@ -199,8 +200,7 @@ void frame()
 void screenshot()
 {
     const std::string part = std::string(SCREENSHOT_FILE) + ".new";
-    packfile_password(nullptr);  // a picture for anyone to open
-    if (save_bmp(part.c_str(), pages.draw_page, const_cast<RGB *>(level_play.level_palette)) != 0 ||
+    if (save_bmp_clear(part.c_str(), pages.draw_page, level_play.level_palette) != 0 ||
         std::rename(part.c_str(), SCREENSHOT_FILE) != 0) {
         const int reason = errno;
         std::remove(part.c_str());

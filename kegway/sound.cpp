@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "settings.h"
+#include "shell/datafile.h"
 
 Sound sound;
 
@@ -47,7 +48,7 @@ std::string music_file(int context)
 
 static void unpack_music()
 {
-    packfile_password(KEGWAY_DAT_PASSWORD);
+    data_password(KEGWAY_DAT_PASSWORD);
     DATAFILE *music = load_datafile("KDATA/MUSIC.DAT");
     if (music) {
         for (int i = 0; i < 3 && music[i].type != DAT_END; i++) {
@@ -59,7 +60,7 @@ static void unpack_music()
         }
         unload_datafile(music);
     }
-    packfile_password(nullptr);
+    data_password(nullptr);
 }
 
 void sound_init()

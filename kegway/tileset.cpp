@@ -149,7 +149,7 @@ void tileset_fill(Tileset &t, DATAFILE *data, bool editor)
 // font, if any, becomes the game font. Tilesets are never protected.
 static int tileset_load_into(Tileset &t, const char *name, int number, bool editor)
 {
-    packfile_password(nullptr);
+    data_password(nullptr);
     editor_tileset_unload(t);
     const std::string path = tileset_path(name, number);
     DATAFILE *data = load_datafile_checked(native_path(path).c_str());

@@ -488,3 +488,21 @@ const char *datafile_type_tag(int type)
     default: return "DATA";
     }
 }
+
+namespace {
+std::string password_in_force;
+}
+
+void data_password(const char *password)
+{
+    password_in_force = password ? password : "";
+    packfile_password(password);
+}
+
+int save_bmp_clear(const char *path, BITMAP *bmp, const RGB *pal)
+{
+    packfile_password(nullptr);
+    const int result = save_bmp(path, bmp, pal);
+    packfile_password(password_in_force.empty() ? nullptr : password_in_force.c_str());
+    return result;
+}

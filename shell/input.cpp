@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/datafile.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
 #include "shell/random.h"
@@ -158,8 +159,7 @@ void save_shown(const std::string &path)
         return;
     PALETTE pal;
     get_palette(pal);
-    packfile_password(nullptr);  // a picture for anyone to open
-    save_bmp(path.c_str(), pages.shown, pal);
+    save_bmp_clear(path.c_str(), pages.shown, pal);
 }
 
 bool read_whole(const char *path, std::string &out)

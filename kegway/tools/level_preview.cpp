@@ -16,6 +16,7 @@
 #include "kegway/replay.h"
 #include "kegway/tileset.h"
 #include "shell/textfile.h"
+#include "shell/datafile.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool preview(const std::string &game_dir, const std::string &level_path, const s
     for (char &c : set)
         if (c == '\\')
             c = '/';
-    packfile_password(nullptr);
+    data_password(nullptr);
     if (load_level_tileset((game_dir + "/" + set).c_str(), -1) != 0 || !tileset.level_palette) {
         std::fprintf(stderr, "%s: no tileset %s\n", level_path.c_str(), set.c_str());
         return false;

@@ -38,9 +38,9 @@ int main(int argc, char **argv)
     if (std::strcmp(mode, "signal") == 0) {
         rest(500);
         kill(getpid(), SIGTERM);
-        for (int i = 0; i < 500 && !quit_requested(); i++)
+        for (int i = 0; i < 500 && !quit_raised(); i++)
             rest(10);
-        if (!quit_requested())
+        if (!quit_raised())
             return 3;
         music_stop();
         sound_shutdown();

@@ -244,6 +244,10 @@ static bool reap(Session &s)
 
 bool wait_exit(Session &s, int timeout_ms, int *code)
 {
+#ifdef SANITIZED_BUILD
+    // A sanitized program's leak check at exit alone takes many seconds.
+    timeout_ms = std::max(timeout_ms, (int)EXIT_WAIT_MS);
+#endif
     if (!wait_until([&] { return reap(s); }, timeout_ms))
         return false;
     if (code)

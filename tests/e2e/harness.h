@@ -29,6 +29,14 @@ struct Session {
     bool as_other_user = false;
 };
 
+// How long a program may take to end once it is asked to: the sanitized
+// build's leak check at exit alone takes many seconds.
+#ifdef SANITIZED_BUILD
+enum { EXIT_WAIT_MS = 120000 };
+#else
+enum { EXIT_WAIT_MS = 5000 };
+#endif
+
 // Starts the display and copies the game folder, leaving out `omit`
 // (paths relative to the folder, e.g. "tiltdata.dat" or "KDATA").
 bool session_open(Session &s, const std::vector<std::string> &omit = {});
@@ -39,8 +47,9 @@ void session_close(Session &s);
 // HOME routes ALSA's default output into s.capture.
 bool launch(Session &s, const std::string &program, const std::vector<std::string> &args = {},
             bool capture_sound = false);
-// True when the program ended within the time; `code` is its exit status
-// as the shell sees it (a result of -1 reads 255).
+// True when the program ended within the time (in the sanitized build at
+// least EXIT_WAIT_MS);
+// `code` is its exit status as the shell sees it (a result of -1 reads 255).
 bool wait_exit(Session &s, int timeout_ms, int *code);
 bool running(Session &s);  // false once it ended (its status is kept)
 

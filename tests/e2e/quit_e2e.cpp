@@ -107,11 +107,15 @@ TEST_P(Quit, EndsCleanlyWithinASecond)
     else
         send_signal(s, c.request);
     int code = -1;
-    ASSERT_TRUE(wait_exit(s, 5000, &code)) << "still running";
+    ASSERT_TRUE(wait_exit(s, EXIT_WAIT_MS, &code)) << "still running";
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - asked).count();
     EXPECT_EQ(code, 0) << program_output(s);
+#ifndef SANITIZED_BUILD
     EXPECT_LE(took, 1000) << "ms from the request to the end";
+#else
+    (void)took;
+#endif
 
     const std::string out = program_output(s);
     EXPECT_EQ(out.find("due to signal"), std::string::npos) << out;
@@ -193,7 +197,7 @@ TEST(FailedSave, IsReportedAndTheOldFileStays)
         k.before_quit(s);
         send_signal(s, SIGTERM);
         int code = -1;
-        ASSERT_TRUE(wait_exit(s, 5000, &code)) << program_output(s);
+        ASSERT_TRUE(wait_exit(s, EXIT_WAIT_MS, &code)) << program_output(s);
         EXPECT_EQ(code, 0) << program_output(s);
         EXPECT_NE(program_output(s).find(k.said), std::string::npos) << program_output(s);
         EXPECT_EQ(read_file(file), "old");

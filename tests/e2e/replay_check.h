@@ -27,17 +27,17 @@ inline void expect_exact_replays(Session &s, const std::string &program, const s
             ASSERT_TRUE(wait_picture(s, 20000)) << program_output(s);
             drive();
         },
-        frames[0], 60000);
+        frames[0], 60000 + EXIT_WAIT_MS);
     ASSERT_EQ(live.code, 0) << program_output(s);
     bool found = false;
     for (const auto &[path, text] : live.written)
         found = found || text.find(named) != std::string::npos;
     ASSERT_TRUE(found) << "the session did not write " << named;
     const CopyRun normal = run_in_copy(s, "normal", program, {"-fliptype4", "-replay", rec, "-frame", frames[1]},
-                                       prepare, nullptr, frames[1], 180000);
+                                       prepare, nullptr, frames[1], 180000 + EXIT_WAIT_MS);
     const CopyRun fast = run_in_copy(s, "fast", program,
                                      {"-fliptype4", "-replay", rec, "-fast", "-frame", frames[2]}, prepare,
-                                     nullptr, frames[2], 180000);
+                                     nullptr, frames[2], 180000 + EXIT_WAIT_MS);
     for (const CopyRun *replay : {&normal, &fast}) {
         SCOPED_TRACE(replay == &fast ? "fast replay" : "replay");
         EXPECT_EQ(replay->code, 0) << program_output(s);

@@ -17,11 +17,13 @@ struct InstalledGame {
 };
 
 class Installed : public ::testing::TestWithParam<InstalledGame> {
+protected:
+    Session s;
+    void TearDown() override { session_close(s); }
 };
 
 TEST_P(Installed, StartsThroughItsLauncherAndQuits)
 {
-    Session s;
     ASSERT_TRUE(session_open(s));
     const std::string prefix = s.root + "/prefix";
     const std::string install = std::string("sh '") + SOURCE_DIR + "/tools/install.sh' install '" +
@@ -53,7 +55,6 @@ TEST_P(Installed, SharedInstallKeepsEachPlayersSavesInTheirOwnFolder)
     const passwd *player = getpwnam("nobody");
     if (geteuid() != 0 || !player)
         GTEST_SKIP() << "needs root, to start the game as another user";
-    Session s;
     ASSERT_TRUE(session_open(s));
     const std::string prefix = s.root + "/prefix", name = GetParam().name;
     ASSERT_EQ(std::system(("sh '" SOURCE_DIR "/tools/install.sh' install '" + prefix + "' '" GAME_DIR
@@ -81,7 +82,7 @@ TEST_P(Installed, SharedInstallKeepsEachPlayersSavesInTheirOwnFolder)
     usleep(1500 * 1000);
     send_signal(s, SIGTERM);
     int code = -1;
-    ASSERT_TRUE(wait_exit(s, 5000, &code));
+    ASSERT_TRUE(wait_exit(s, EXIT_WAIT_MS, &code));
     EXPECT_EQ(code, 0) << program_output(s);
 
     EXPECT_EQ(install_files(), before) << "the shared install was written to";

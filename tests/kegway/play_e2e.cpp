@@ -320,7 +320,7 @@ TEST_F(KegwayPlay, ProgressOfAWonLevelSurvivesTheEndOfTheProgram)
 
         send_signal(s, sig);
         int code = -1;
-        ASSERT_TRUE(wait_exit(s, 5000, &code));
+        ASSERT_TRUE(wait_exit(s, EXIT_WAIT_MS, &code));
         EXPECT_EQ(code, sig == SIGTERM ? 0 : 128 + SIGKILL) << program_output(s);
         const std::string prefs = read_file(s.dir + "/KDATA/KPREFS.TXT");
         EXPECT_NE(prefs.find("progress=0,1,"), std::string::npos) << prefs;

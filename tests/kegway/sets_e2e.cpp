@@ -249,7 +249,8 @@ struct KegwaySets : ::testing::Test {
         const std::string prefs = read_file(s.dir + "/KDATA/KPREFS.TXT");
         const int last_start = line.unlock_step > 0 ? (line.level_count - 1) / line.unlock_step * line.unlock_step : 0;
         levelset_reset();
-        level_list_parse(read_file(s.dir + "/KDATA/LEVLIST.TXT").data(), 4096);
+        const std::string list = read_file(s.dir + "/KDATA/LEVLIST.TXT");
+        level_list_parse(list.data(), (long)list.size());
         ASSERT_TRUE(prefs_parse(prefs.data(), (long)prefs.size())) << prefs;
         EXPECT_EQ(levelset.progress[set.list_entry], last_start) << prefs;
         // Each level shows its playfield, and the ending its picture.

@@ -291,3 +291,38 @@ TEST_F(DatafileCheck, DamagedCopiesAreRefusedOrLoad)
 }
 
 }  // namespace
+
+// A picture written while a protected datafile's password is in force
+// opens without it, and the password stays in force for the datafile.
+TEST(Pictures, WrittenInTheClearWhateverPasswordIsInForce)
+{
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    BITMAP *bmp = create_bitmap_ex(8, 16, 8);
+    ASSERT_NE(bmp, nullptr);
+    clear_to_color(bmp, 7);
+    PALETTE pal;
+    for (int i = 0; i < 256; i++)
+        pal[i] = RGB{(unsigned char)(i / 4), 0, 0, 0};
+    const std::string path = scratch_dir() + "/shot.bmp";
+    data_password("secret");
+    ASSERT_EQ(save_bmp_clear(path.c_str(), bmp, pal), 0);
+    // Still in force: what is written now is encrypted.
+    const std::string sealed = scratch_dir() + "/sealed.bin";
+    PACKFILE *f = pack_fopen(sealed.c_str(), F_WRITE);
+    ASSERT_NE(f, nullptr);
+    pack_fputs("plain text\n", f);
+    pack_fclose(f);
+    data_password(nullptr);
+    PALETTE back;
+    BITMAP *read = load_bmp(path.c_str(), back);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(getpixel(read, 3, 3), 7);
+    destroy_bitmap(read);
+    FILE *raw = std::fopen(sealed.c_str(), "rb");
+    char text[16] = {};
+    ASSERT_NE(raw, nullptr);
+    EXPECT_GT(std::fread(text, 1, 10, raw), 0u);
+    std::fclose(raw);
+    EXPECT_NE(std::string(text, 10), "plain text");
+    destroy_bitmap(bmp);
+}
