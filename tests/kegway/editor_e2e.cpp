@@ -18,9 +18,6 @@
 namespace {
 
 const char PROGRAM[] = "kegway_editor_driver";
-// How long a program may take to end once it leaves: a sanitized build
-// checks for leaks at exit, which takes most of a minute on a busy machine.
-const int EXIT_MS = 120000;
 
 // Cell (col, row) of the playfield: the centre of its 64x64 box.
 int centre_x(int col, int row) { return 98 * col - 56 + (row % 2 ? 49 : 0) + 32; }
@@ -174,7 +171,7 @@ struct Editor : ::testing::Test {
             key_tap(s, XK_y);
         }
         int code = -1;
-        ASSERT_TRUE(wait_exit(s, EXIT_MS, &code));
+        ASSERT_TRUE(wait_exit(s, 20000, &code));
         EXPECT_NE(program_output(s).find("editor result 0"), std::string::npos) << program_output(s);
     }
     // The bright pixels of the screen: the editor's texts and frames.
@@ -449,7 +446,7 @@ TEST_F(Editor, MenuOpensTheEditorAndEscReturnsToIt)
     shot("menu_after_editor");
     key_tap(s, XK_Escape);
     int code = -1;
-    ASSERT_TRUE(wait_exit(s, EXIT_MS, &code));
+    ASSERT_TRUE(wait_exit(s, 20000, &code));
     EXPECT_EQ(code, 0);
 }
 
@@ -559,7 +556,7 @@ TEST_F(Editor, EscWithChangesAsksAndNoKeepsTheEditor)
     ctrl(XK_z);
     key_tap(s, XK_Escape);
     int code = -1;
-    ASSERT_TRUE(wait_exit(s, EXIT_MS, &code));
+    ASSERT_TRUE(wait_exit(s, 20000, &code));
     EXPECT_EQ(program_output(s).find("Leave without saving?", seen), std::string::npos);
     EXPECT_NE(program_output(s).find("editor result 0"), std::string::npos);
 }
@@ -653,7 +650,7 @@ TEST_F(Editor, QuitRequestClosesTheSelectorAndAsksFirst)
     ASSERT_TRUE(wait_until([&] { return !read_file(s.dir + "/KDATA/QUIT.KWL").empty(); }, 10000));
     ASSERT_EQ(kill(s.pid, SIGTERM), 0);
     int code = -1;
-    ASSERT_TRUE(wait_exit(s, EXIT_MS, &code)) << program_output(s);
+    ASSERT_TRUE(wait_exit(s, 20000, &code)) << program_output(s);
     EXPECT_EQ(code, 0);
     EXPECT_NE(program_output(s).find("editor result 0"), std::string::npos);
 }
@@ -729,7 +726,7 @@ TEST(EditorWithoutTileset, NamesTheMissingFile)
     mouse_move(s, 320, 240);
     key_tap(s, XK_Return);
     int code = -1;
-    EXPECT_TRUE(wait_exit(s, EXIT_MS, &code)) << program_output(s);
+    EXPECT_TRUE(wait_exit(s, 20000, &code)) << program_output(s);
     EXPECT_NE(program_output(s).find("editor result -1"), std::string::npos) << program_output(s);
     session_close(s);
 }
