@@ -15,8 +15,6 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
-static const char TITLE[] = "Kegway V1.05";  // names the version a recording belongs to
-
 int kegway_start(int argc, char **argv)
 {
     enter_program_dir();
@@ -25,7 +23,7 @@ int kegway_start(int argc, char **argv)
         std::printf("%s", NO_SCREEN_MESSAGE);
         return -1;
     }
-    if (input_session_open(argc, argv, TITLE) != 0) {
+    if (input_session_open(argc, argv, KEGWAY_WINDOW_TITLE) != 0) {
         allegro_exit();
         return START_REFUSED;
     }
@@ -41,7 +39,7 @@ int kegway_start(int argc, char **argv)
     if (opened != OPEN_OK)
         return -1;
     settings.fliptype = pages.fliptype;
-    set_window_title(TITLE);
+    set_window_title(KEGWAY_WINDOW_TITLE);
     set_display_switch_callback(SWITCH_IN, switch_handler);
     sound_init();
 

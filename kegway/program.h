@@ -2,6 +2,10 @@
 // that run one part of it on its own for end-to-end tests.
 #pragma once
 
+// The window's title, which also names the version a recording belongs to;
+// the editor adds the file it edits and gives it back.
+inline constexpr char KEGWAY_WINDOW_TITLE[] = "Kegway V1.05";
+
 // Everything up to the running clock: the library, the preferences and
 // level list (before the display, so a damaged progress line can still be
 // shown in a message box), the display pages and window, the sound, the

@@ -40,10 +40,10 @@ const Pattern PATTERNS[] = {
     {"BARB", BARREL_FRAMES, 0, false, [](Tileset &t, int k) { return &t.barrel_b[k]; }},
     {"BARC", BARREL_FRAMES, 0, false, [](Tileset &t, int k) { return &t.barrel_c[k]; }},
     {"BARX", BARREL_FRAMES, 0, false, [](Tileset &t, int k) { return &t.barrel_x[k]; }},
-    {"ARRINN", SIDES, 0, false, [](Tileset &t, int k) { return &t.arrow_in_no[k]; }},
-    {"ARRINY", SIDES, 0, false, [](Tileset &t, int k) { return &t.arrow_in_yes[k]; }},
-    {"ARROUTN", SIDES, 0, false, [](Tileset &t, int k) { return &t.arrow_out_no[k]; }},
-    {"ARROUTY", SIDES, 0, false, [](Tileset &t, int k) { return &t.arrow_out_yes[k]; }},
+    {"ARRINN", SIDES, 0, true, [](Tileset &t, int k) { return &t.arrow_in_no[k]; }},
+    {"ARRINY", SIDES, 0, true, [](Tileset &t, int k) { return &t.arrow_in_yes[k]; }},
+    {"ARROUTN", SIDES, 0, true, [](Tileset &t, int k) { return &t.arrow_out_no[k]; }},
+    {"ARROUTY", SIDES, 0, true, [](Tileset &t, int k) { return &t.arrow_out_yes[k]; }},
 };
 
 enum { NUMBER_DIGITS = 3 };

@@ -31,7 +31,8 @@ extern Tileset tileset;
 void tileset_reset();  // unloads the game's tileset
 
 // The slot a sprite of this name fills, or null. `editor`: only the names
-// the editor takes (MOUSEPTR1, BACK, PATH, OVER).
+// the editor takes (MOUSEPTR1, BACK, PATH, OVER and the start and end
+// arrows).
 RLE_SPRITE **tileset_slot(Tileset &t, const char *name, bool editor);
 
 // Empties every table of `t` from `data` and fills them walking its objects
@@ -45,7 +46,7 @@ int load_level_tileset(const char *name, int number);
 void unload_level_tileset();
 
 // The editor's loader, into its own Tileset: as load_level_tileset, but
-// only MOUSEPTR1, BACK, PATH and OVER are taken, and a datafile without an
+// only MOUSEPTR1, BACK, PATH, OVER and the arrows are taken, and a datafile without an
 // object whose NAME begins with "BARA000" is no level graphics set: -1,
 // with the datafile kept loaded in `t` and every table empty. The screen
 // side (palettes, the mouse pointer bitmap) is the editor's.

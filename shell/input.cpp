@@ -330,6 +330,13 @@ void input_ticks_drop()
     timing.tick_count = 0;
 }
 
+void input_type_for_gui(int k)
+{
+    handing_to_gui = true;
+    simulate_keypress(k);
+    handing_to_gui = false;
+}
+
 void input_move_pointer(int x, int y)
 {
     if (session.mode != REPLAYING)

@@ -55,6 +55,11 @@ void input_ticks_drop();
 // Keys typed before now do not count: the next sample holds none of them
 // (a screen that starts reading typed keys).
 void input_forget_typed();
+// Types `k` (a readkey() value) straight into the library GUI's own key
+// buffer, not into the sample: a key a screen derives from this tick's
+// sample (an Esc that closes a library dialog on the quit request), which
+// a replay derives again from the same sample.
+void input_type_for_gui(int k);
 // Moves the pointer (keys that step it from cell to cell); nothing while
 // replaying, where the recording already holds where it went.
 void input_move_pointer(int x, int y);

@@ -1,79 +1,66 @@
 // The editor's tileset, file commands and play-test.
-#include <unistd.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "kegway/common.h"
+#include "kegway/editor/edit_check.h"
 #include "kegway/editor/edit_commands.h"
 #include "kegway/editor/editor.h"
 #include "kegway/level_io.h"
 #include "kegway/levelset.h"
+#include "kegway/menu.h"
 #include "kegway/play.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/quit.h"
 #include "shell/system.h"
 
 const char PLAYTEST_FILE[] = "KDATA/TESTXYZ.KWL";
 
 namespace {
 
-// The file selector canonicalises what it is given into an absolute path
-// and counts its room in characters of up to six bytes each, so the buffer
-// holds a whole path of its 1024 characters.
-enum { SELECTOR_CHARS = 1024, SELECTOR_BYTES = 6 * SELECTOR_CHARS };
-
-const char DATA_FOLDER[] = "KDATA/";
 const char FALLBACK_TILESET[] = "KDATA/LEVSET01.DAT";
+enum { SHOWN_PATH_CHARS = 60 };  // what fits an alert's line
 
-char selector_path[SELECTOR_BYTES];
-
-// A library screen (alert, selector, dialog) may be closed with Esc or a
-// click that is still held when it returns: neither may act again in the
-// editor, where Esc would leave and discard the level.
-void after_library_screen()
+std::string resolved(const std::string &path)
 {
-    wait_key_release(KEY_ESC);
-    wait_mouse_release();
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? std::string(buf) : std::string();
 }
 
-// Alerts are also written to standard error, where a player starting the
-// game from a terminal (and the end-to-end tests) can read them.
-void log_alert(const char *l1, const char *l2, const char *l3)
+// Where a chosen file goes: "KDATA/..." inside the program's own data
+// folder, else the path as chosen (its folder resolved when it exists).
+std::string chosen_path(const std::string &chosen, bool &inside)
 {
-    std::fprintf(stderr, "alert: %s|%s|%s\n", l1, l2 ? l2 : "", l3 ? l3 : "");
-    std::fflush(stderr);
+    const size_t slash = chosen.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : chosen.substr(0, slash ? slash : 1);
+    const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+    const std::string real_dir = resolved(dir);
+    inside = false;
+    if (real_dir.empty())
+        return chosen;
+    return stored_path(real_dir, name, resolved(DATA_FOLDER_NAME), inside);
 }
 
-int ok_alert(const char *l1, const char *l2 = nullptr, const char *l3 = nullptr)
+bool file_there(const std::string &path)
 {
-    log_alert(l1, l2, l3);
-    show_page(1);
-    const int r = alert(l1, l2, l3, "&OK", nullptr, 'o', 0);
-    after_library_screen();
-    return r;
+    struct stat st;
+    return stat(native_path(path).c_str(), &st) == 0;
 }
 
-// Runs the file selector from the data folder; false when cancelled.
-bool select_file(const char *title, const char *ext)
+// A long path shown by its end, which names the file.
+std::string shown_path(const std::string &path)
 {
-    std::memset(selector_path, 0, sizeof selector_path);
-    std::strcpy(selector_path, DATA_FOLDER);
-    show_page(1);
-    const int ok = file_select_ex(title, selector_path, ext, sizeof selector_path, 0, 0);
-    after_library_screen();
-    return ok != 0;
-}
-
-std::string current_folder()
-{
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd))
-        return "";
-    return cwd;
+    if (path.size() <= SHOWN_PATH_CHARS)
+        return path;
+    return "..." + path.substr(path.size() - (SHOWN_PATH_CHARS - 3));
 }
 
 void apply_tileset_palettes(const DATAFILE *data)
@@ -83,6 +70,17 @@ void apply_tileset_palettes(const DATAFILE *data)
     for (const DATAFILE *d = data; d->type != DAT_END; d++)
         if (d->type == DAT_PALETTE)
             set_palette((RGB *)d->dat);
+}
+
+// The palette of the game's menus, which has a black and a white, so the
+// editor's texts and the library's screens show without a tileset.
+void show_common_palette()
+{
+    const DATAFILE *data = common.common_datafile;
+    if (data && data[OBJ_MENU_PALETTE].type == DAT_PALETTE)
+        set_palette((RGB *)data[OBJ_MENU_PALETTE].dat);
+    else
+        set_palette(default_palette);
 }
 
 void install_pointer()
@@ -99,16 +97,24 @@ void install_pointer()
     set_mouse_sprite(e.pointer_bitmap);
 }
 
-// What the play-test leaves on the display and in the shared font, put
-// back for the editor.
-void restore_editor_look()
+std::string tileset_file(const char *name, int number)
 {
-    if (editor.tileset_ok)
-        apply_tileset_palettes(editor.tiles.datafile);
-    common.game_font = editor.tiles.font ? editor.tiles.font : common.common_font;
-    if (editor.pointer_bitmap)
-        set_mouse_sprite(editor.pointer_bitmap);
-    set_dialog_colours();
+    if (number < 0)
+        return name ? name : "";
+    char path[32];
+    std::snprintf(path, sizeof path, "KDATA/LEVSET%02d.DAT", number);
+    return path;
+}
+
+// Writes the level; on success the file becomes the one Ctrl+S saves to.
+bool write_level_to(const std::string &path)
+{
+    if (editor_write_level(path.c_str(), editor.level) != 0) {
+        ok_alert("Error, couldn't save level");
+        return false;
+    }
+    editor_level_saved(path);
+    return true;
 }
 
 }  // namespace
@@ -129,12 +135,38 @@ int editor_load_tileset(const char *name, int number)
 {
     editor_unload_tileset();
     Editor &e = editor;
-    if (editor_tileset_load(e.tiles, name, number) != 0)
+    e.tileset_path = tileset_file(name, number);
+    if (editor_tileset_load(e.tiles, e.tileset_path.c_str(), -1) != 0) {
+        show_common_palette();
         return -1;
+    }
     e.tileset_ok = true;
     apply_tileset_palettes(e.tiles.datafile);
     install_pointer();
     return 0;
+}
+
+void editor_sync_tileset()
+{
+    const Level &level = editor.level;
+    const std::string wanted = level.has_tileset ? level.level_tileset : tileset_file(nullptr, editor.start_set);
+    if (wanted == editor.tileset_path)
+        return;
+    editor_load_tileset(wanted.c_str(), -1);
+    set_dialog_colours();
+}
+
+void restore_editor_look()
+{
+    const Editor &e = editor;
+    if (e.tileset_ok)
+        apply_tileset_palettes(e.tiles.datafile);
+    else
+        show_common_palette();
+    common.game_font = e.tiles.font ? e.tiles.font : common.common_font;
+    set_mouse_sprite(e.pointer_bitmap);
+    set_dialog_colours();
+    show_mouse(nullptr);
 }
 
 void set_dialog_colours()
@@ -144,70 +176,101 @@ void set_dialog_colours()
     gui_fg_color = makecol(0, 0, 0);
 }
 
+void report_missing_tileset(const char *path)
+{
+    show_common_palette();
+    set_dialog_colours();
+    set_mouse_sprite(nullptr);
+    clear_to_color(pages.draw_page, 0);
+    show_page(SHOW_PRESENT);
+    clear_to_color(pages.draw_page, 0);
+    ok_alert("The level editor cannot open the tileset", path, "(missing, or no level graphics set)");
+}
+
 void change_tileset()
 {
-    log_alert("Only paths will be kept when you change the tileset", "Load new graphics set?", nullptr);
-    show_page(1);
-    const int choice = alert("Only paths will be kept when you change the tileset", "Load new graphics set?",
-                             nullptr, "&OK", "&Cancel", 'o', 'c');
-    after_library_screen();
-    if (choice != 1)
+    if (!editor_may_discard() || quit_requested())
+        return;
+    if (editor_alert("Only paths will be kept when you change the tileset", "Load new graphics set?", nullptr,
+                     "&OK", "&Cancel", 'o', 'c') != ALERT_FIRST)
         return;
     Level &level = editor.level;
+    const Level before = level;
     for (auto &row : level.grid)
         for (Cell &c : row)
             c.b = c.o = 0;
     level.level_tileset.clear();
     level.has_tileset = false;
 
-    if (!select_file("LOAD a datafile tileset", "DAT"))
-        return;
-    std::string chosen = selector_path;
-    if (editor_load_tileset(chosen.c_str(), -1) != 0) {
-        ok_alert("This is not a level graphics set");
-        chosen = FALLBACK_TILESET;
-        editor_load_tileset(chosen.c_str(), -1);
+    std::string chosen;
+    if (select_file("LOAD a datafile tileset", "DAT", chosen)) {
+        if (editor_load_tileset(chosen.c_str(), -1) != 0) {
+            ok_alert("This is not a level graphics set");
+            chosen = FALLBACK_TILESET;
+            editor_load_tileset(chosen.c_str(), -1);
+        }
+        bool inside = false;
+        const std::string stored = chosen_path(chosen, inside);
+        if (!inside)
+            ok_alert("Not saved in KDATA folder", "you may have problems...", "see readme");
+        set_dialog_colours();
+        level.level_tileset = stored;
+        level.has_tileset = true;
+        // What the level names is what is loaded, under its stored name.
+        editor.tileset_path = stored;
     }
-    bool found = false;
-    const std::string stored =
-        data_relative_path(chosen.c_str(), current_folder().c_str(), FOLDER_UPPER_ONLY, found);
-    if (!found)
-        ok_alert("Not saved in KDATA folder", "you may have problems...", "see readme");
-    set_dialog_colours();
-    level.level_tileset = stored;
-    level.has_tileset = true;
+    editor_level_changed(before);
 }
 
 void load_level_command()
 {
-    if (!select_file("LOAD a level", "KWL"))
+    if (!editor_may_discard() || quit_requested())
+        return;
+    std::string chosen;
+    if (!select_file("LOAD a level", "KWL", chosen))
         return;
     // The level in memory is replaced only by a whole level.
-    if (editor_read_level(selector_path, editor.level) != 0) {
+    Level read;
+    if (editor_read_level(chosen.c_str(), read) != 0) {
         ok_alert("Error, couldn't load level");
         return;
     }
-    if (editor.level.has_tileset) {
-        editor_load_tileset(editor.level.level_tileset.c_str(), -1);
+    editor.level = read;
+    if (read.has_tileset) {
+        editor_load_tileset(read.level_tileset.c_str(), -1);
         set_dialog_colours();
     }
+    editor_level_loaded(chosen);
 }
 
 void save_level_command()
 {
-    if (!select_file("SAVE this level", "KWL"))
+    std::string chosen;
+    if (!select_file("SAVE this level", "KWL", chosen))
         return;
-    bool found = false;
-    const std::string path =
-        data_relative_path(selector_path, current_folder().c_str(), FOLDER_ANY_CASE, found);
-    if (!found)
-        ok_alert("Not saved in KDATA folder", "you may have problems...");
-    if (editor_write_level(path.c_str(), editor.level) != 0)
-        ok_alert("Error, couldn't save level");
+    bool inside = false;
+    const std::string path = chosen_path(chosen, inside);
+    if (file_there(path) &&
+        !yes_no_alert("This file already exists:", shown_path(path).c_str(), "Replace it?"))
+        return;
+    if (write_level_to(path) && !inside)
+        ok_alert("Not saved in KDATA folder", "the game will not find this level there", "see readme");
+}
+
+void save_again_command()
+{
+    if (editor.file_path.empty())
+        save_level_command();
+    else
+        write_level_to(editor.file_path);
 }
 
 void playtest_level()
 {
+    std::string first, second;
+    if (playtest_warning(editor.level, first, second) &&
+        !yes_no_alert(first.c_str(), second.c_str(), "Playtest anyway?"))
+        return;
     if (editor_write_level(PLAYTEST_FILE, editor.level) != 0) {
         ok_alert("Error saving temporary level file:", PLAYTEST_FILE, "Unable to playtest");
         return;
@@ -216,13 +279,12 @@ void playtest_level()
     settings.modvol = PLAYTEST_MUSIC_OFF;
     music_start(1);
     levelset.score = 0;
+    game_dialog_colours();
     const int result = play_level(PLAYTEST_FILE, -1, PLAYTEST_RECORD_SCORE);
     music_stop();
     settings.modvol = modvol;
 
-    show_page(1);
     restore_editor_look();
-    show_mouse(nullptr);
     const char *message = nullptr;
     if (result == 3)
         message = "You ESCAPEd that level";
@@ -230,7 +292,7 @@ void playtest_level()
         message = "Level completed successfully";
     else if (result == 2)
         message = "You failed that level!";
-    if (message)
+    if (message && !quit_requested())
         ok_alert(message);
     wait_key_release(KEY_ESC);
 }

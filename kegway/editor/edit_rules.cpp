@@ -37,6 +37,10 @@ void editor_start_state(Editor &e, int screen_w, int screen_h)
     e.tool_box_x = screen_w - TOOL_BOX_INSET;
     e.tool_box_y = screen_h - TOOL_BOX_INSET;
     e.stroke = false;
+    history_clear(e.history);
+    e.saved = e.level;
+    e.modified = false;
+    e.file_path.clear();
 }
 
 CellPos cell_at_point(int x, int y)
@@ -139,6 +143,20 @@ void tool_box_follow(Editor &e, int mouse_x, int mouse_y, int screen_w, int scre
         e.tool_box_y = TOOL_BOX_FAR_SIDE;
 }
 
+bool tool_pick(Editor &e, CellPos cell)
+{
+    if (!in_grid(cell.col, cell.row))
+        return false;
+    const Cell &c = e.level.grid[cell.row][cell.col];
+    const int values[TOOL_LAYERS] = {c.b, c.p, c.o};
+    const int value = values[e.tool_layer];
+    int &number = e.tool_number[e.tool_layer];
+    if (value < 0 || value > TOOL_NUMBER_MAX || value == number)
+        return false;
+    number = value;
+    return true;
+}
+
 RLE_SPRITE *tile_sprite(RLE_SPRITE *const table[TILE_VALUES], int value)
 {
     if (value < 0 || value >= TILE_VALUES)
@@ -175,16 +193,18 @@ bool paint_cell(Level &level, const Tileset &tiles, int layer, int number, CellP
     return true;
 }
 
-void paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
+bool paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
                   int x0, int y0, int x1, int y1)
 {
+    bool changed = false;
     const int dx = x1 - x0, dy = y1 - y0;
     const int span = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
     const int steps = span / STROKE_STEP + 1;
     for (int i = 0; i <= steps; i++) {
         const int x = x0 + dx * i / steps, y = y0 + dy * i / steps;
-        paint_cell(level, tiles, layer, number, cell_at_point(x, y));
+        changed |= paint_cell(level, tiles, layer, number, cell_at_point(x, y));
     }
+    return changed;
 }
 
 void property_form_fill(const Level &level, PropertyForm &form)
@@ -211,35 +231,21 @@ void property_form_apply(const PropertyForm &shown, const PropertyForm &edited, 
     }
 }
 
-int data_folder_at(const char *path, FolderSpellings spellings)
+bool level_text_char_ok(int c)
 {
-    static const char *const upper[] = {"KDATA/", "KDATA\\"};
-    static const char *const any[] = {"KDATA/", "KDATA\\", "kdata/", "kdata\\", "Kdata/", "Kdata\\"};
-    const char *const *names = spellings == FOLDER_UPPER_ONLY ? upper : any;
-    const int count = spellings == FOLDER_UPPER_ONLY ? 2 : 6;
-    for (int at = 0; (unsigned char)path[at] >= ' '; at++)
-        for (int i = 0; i < count; i++)
-            if (std::strncmp(path + at, names[i], std::strlen(names[i])) == 0)
-                return at;
-    return -1;
+    return c >= FIRST_KEPT_CHAR && c <= LAST_KEPT_CHAR;
 }
 
-std::string data_relative_path(const char *chosen, const char *cwd, FolderSpellings spellings,
-                               bool &found)
+std::string stored_path(const std::string &chosen_dir, const std::string &name,
+                        const std::string &data_dir, bool &inside)
 {
-    std::string path = chosen;
-    std::string base = cwd;
-    if (!base.empty() && base.back() != '/')
-        base += '/';
-    if (!base.empty() && base != "/" && path.compare(0, base.size(), base) == 0)
-        path.erase(0, base.size());
-    const int at = data_folder_at(path.c_str(), spellings);
-    found = at >= 0;
-    if (!found)
-        return chosen;
-    std::string stored = "KDATA/" + path.substr(at + 6);
-    for (char &ch : stored)
-        if (ch == '\\')
-            ch = '/';
-    return stored;
+    std::string dir = chosen_dir;
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    inside = !data_dir.empty() &&
+             (dir == data_dir || dir.compare(0, data_dir.size() + 1, data_dir + "/") == 0);
+    if (!inside)
+        return (dir == "/" ? dir : dir + "/") + name;
+    std::string rest = dir.substr(data_dir.size());  // "" or "/sub..."
+    return std::string(DATA_FOLDER_NAME) + rest + "/" + name;
 }

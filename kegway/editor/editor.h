@@ -3,12 +3,17 @@
 
 #include <allegro.h>
 
+#include <string>
+
+#include "kegway/editor/edit_history.h"
 #include "kegway/hexgrid.h"
 #include "kegway/level.h"
 #include "kegway/tileset.h"
+#include "shell/input.h"
 
-// Edits levels with the tileset of level set `set_number`; -1 at once when
-// that tileset cannot be loaded, else 0 when the player leaves with Esc.
+// Edits levels with the tileset of level set `set_number`; -1 when that
+// tileset cannot be loaded (after telling the player which file), else 0
+// when the maker leaves with Esc or the program is asked to quit.
 int run_editor(int set_number);
 
 enum { TOOL_BACK = 0, TOOL_PATH = 1, TOOL_OVER = 2, TOOL_LAYERS = 3 };
@@ -33,6 +38,18 @@ struct Editor {
     // stroke paints every cell it crosses even at one sample per tick.
     bool stroke;
     int stroke_x, stroke_y;
+    Level stroke_before;     // the level when the stroke began: one drag is one step
+
+    EditHistory history;
+    Level saved;             // the level as last loaded, saved or begun
+    bool modified;           // the level differs from `saved`
+    bool discard_agreed;     // the maker agreed to lose the changes as a quit request came
+    std::string file_path;   // the file last loaded or saved; empty for a new level
+    std::string tileset_path;// where the editor's tileset was loaded from
+    int start_set;           // the level set whose tileset the editor opened with
+    std::string shown_title; // the window title last set
+    Latch undo_key, redo_key, save_key, pick_button;
+    bool keys_ignored[INPUT_KEYS];  // held as a library screen closed: typed there, not commands
 };
 
 extern Editor editor;
@@ -40,7 +57,8 @@ extern Editor editor;
 // Frees the pointer bitmap and the tileset, then a new level with the tools
 // at their starting values.
 void editor_reset();
-// A new level and the tools at their starting values (nothing freed).
+// A new level with no file, no history and nothing to save, and the tools
+// at their starting values (nothing freed).
 void editor_start_state(Editor &e, int screen_w, int screen_h);
 
 // ---- Rules: pure, over the level and the tool state ----
@@ -59,6 +77,10 @@ bool frame_cell(int col, int row);
 // Key 0: all frame cells fixed, or all not fixed when row 1, column 1 is.
 void toggle_fixed_frame(Level &level);
 
+// The eyedropper: the current layer's number becomes the cell's value
+// there (values no tool can paint are not taken). True when it changed.
+bool tool_pick(Editor &e, CellPos cell);
+
 // Arrow keys: the layer (Up -1, Down +1) and the layer's number (Left -1,
 // Right +1), kept within their ranges. True when something changed.
 bool tool_step_layer(Editor &e, int delta);
@@ -74,8 +96,9 @@ RLE_SPRITE *tile_sprite(RLE_SPRITE *const table[TILE_VALUES], int value);
 // tile exists; a path or overlay when the number is 0 (erasing) or its tile
 // exists. True when the cell changed.
 bool paint_cell(Level &level, const Tileset &tiles, int layer, int number, CellPos cell);
-// Paints every cell along the mouse's way from (x0, y0) to (x1, y1).
-void paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
+// Paints every cell along the mouse's way from (x0, y0) to (x1, y1). True
+// when a cell changed.
+bool paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
                   int x0, int y0, int x1, int y1);
 
 // ---- Level properties (F6) as texts ----
@@ -106,15 +129,20 @@ void property_form_fill(const Level &level, PropertyForm &form);
 // six sides, which only a file can hold, are kept.
 void property_form_apply(const PropertyForm &shown, const PropertyForm &edited, Level &level);
 
-// ---- Paths ----
+// ---- Texts and paths ----
 
-// Where the data folder starts in a path: the first place where one of the
-// spellings begins (with either separator). -1 when none does.
-enum FolderSpellings { FOLDER_UPPER_ONLY, FOLDER_ANY_CASE };
-int data_folder_at(const char *path, FolderSpellings spellings);
-// The path to store or use for a chosen file: a path under `cwd` made
-// relative to it first; then, when the data folder is found, the path
-// from there with the folder written "KDATA/"; else the whole path.
-// `found` tells which.
-std::string data_relative_path(const char *chosen, const char *cwd, FolderSpellings spellings,
-                               bool &found);
+// Level name and author keep only characters 32-126 (what the level reader
+// keeps); anything else is refused as it is typed.
+enum { FIRST_KEPT_CHAR = 32, LAST_KEPT_CHAR = 126 };
+bool level_text_char_ok(int c);
+
+// The game's data folder as levels name it.
+inline constexpr char DATA_FOLDER_NAME[] = "KDATA";
+// The path to store or use for a file the maker chose: `chosen_dir` is the
+// folder chosen, resolved (no links, no "."/"..", no trailing separator)
+// and `name` the file's name in it; `data_dir` is the program's own data
+// folder, resolved the same way. Inside that folder (or below it) the path
+// is "KDATA/..." as the game finds it; anywhere else the chosen folder and
+// name as they are. `inside` tells which.
+std::string stored_path(const std::string &chosen_dir, const std::string &name,
+                        const std::string &data_dir, bool &inside);

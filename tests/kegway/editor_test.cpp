@@ -6,12 +6,25 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <vector>
 
+#include "kegway/editor/edit_check.h"
 #include "kegway/editor/edit_commands.h"
+#include "kegway/editor/edit_dialogs.h"
+#include "kegway/editor/edit_history.h"
 #include "kegway/editor/edit_screen.h"
 #include "kegway/editor/editor.h"
 
 namespace {
+
+// The library without a display, for fonts and memory bitmaps.
+void start_library()
+{
+    static const bool started = install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
+    ASSERT_TRUE(started);
+    set_color_depth(8);
+}
 
 // How far a point lies inside the flat-topped hexagon of a cell's box
 // (corners (14,0), (48,0), (63,31.5), (48,63), (14,63), (0,31.5)):
@@ -215,6 +228,24 @@ TEST(ToolBox, LayerAndNumberLimits)
     EXPECT_EQ(e.tool_number[TOOL_BACK], 15);  // kept while the layer changed
 }
 
+TEST(ToolBox, PickTakesTheCurrentLayersValueUnderThePointer)
+{
+    Editor e{};
+    editor_start_state(e, 640, 480);
+    e.level.grid[5][3] = Cell{6, 9, 99, 0};
+    e.tool_layer = TOOL_PATH;
+    EXPECT_TRUE(tool_pick(e, CellPos{3, 5}));
+    EXPECT_EQ(e.tool_number[TOOL_PATH], 9);
+    EXPECT_EQ(e.tool_number[TOOL_BACK], 0);
+    e.tool_layer = TOOL_OVER;  // a value no tool paints is not taken
+    EXPECT_FALSE(tool_pick(e, CellPos{3, 5}));
+    EXPECT_EQ(e.tool_number[TOOL_OVER], 0);
+    e.tool_layer = TOOL_BACK;
+    EXPECT_TRUE(tool_pick(e, CellPos{3, 5}));
+    EXPECT_EQ(e.tool_number[TOOL_BACK], 6);
+    EXPECT_FALSE(tool_pick(e, CellPos{10, 5}));
+}
+
 TEST(ToolBox, JumpsAwayFromTheMouseAndStaysBetween)
 {
     const struct {
@@ -349,49 +380,288 @@ TEST_F(Properties, LeavingAtOnceKeepsEveryValueEvenHugeOnes)
     EXPECT_EQ(level.points[6].a, 64 | 2 | 1);
 }
 
-TEST(Paths, DataFolderIsFoundInItsSpellings)
+TEST(Paths, InsideTheProgramsDataFolderOnlyIsStoredAsKdata)
 {
     const struct {
-        const char *path;
-        FolderSpellings spellings;
-        int at;
-    } cases[] = {
-        {"KDATA/A.KWL", FOLDER_UPPER_ONLY, 0},
-        {"/home/p/game/KDATA/A.KWL", FOLDER_UPPER_ONLY, 13},
-        {"C:\\GAME\\KDATA\\A.KWL", FOLDER_UPPER_ONLY, 8},
-        {"/home/p/kdata/A.KWL", FOLDER_UPPER_ONLY, -1},
-        {"/home/p/kdata/A.KWL", FOLDER_ANY_CASE, 8},
-        {"/home/p/Kdata\\A.KWL", FOLDER_ANY_CASE, 8},
-        {"/home/p/KData/A.KWL", FOLDER_ANY_CASE, -1},
-        {"/home/p/KDATAX/A.KWL", FOLDER_ANY_CASE, -1},
-        {"", FOLDER_ANY_CASE, -1},
-    };
-    for (auto &c : cases)
-        EXPECT_EQ(data_folder_at(c.path, c.spellings), c.at) << c.path;
-}
-
-TEST(Paths, StoredPathStartsAtTheDataFolder)
-{
-    const struct {
-        const char *chosen, *cwd;
-        FolderSpellings spellings;
+        const char *dir, *name;
         const char *stored;
-        bool found;
+        bool inside;
     } cases[] = {
-        {"/g/KDATA/LEVSET02.DAT", "/g", FOLDER_UPPER_ONLY, "KDATA/LEVSET02.DAT", true},
-        {"/elsewhere/KDATA/MINE.KWL", "/g", FOLDER_ANY_CASE, "KDATA/MINE.KWL", true},
-        {"/elsewhere/kdata/MINE.KWL", "/g", FOLDER_ANY_CASE, "KDATA/MINE.KWL", true},
-        {"/elsewhere/kdata/MINE.KWL", "/g", FOLDER_UPPER_ONLY, "/elsewhere/kdata/MINE.KWL", false},
-        // A program folder whose own path holds the name.
-        {"/KDATA/game/KDATA/sub/A.KWL", "/KDATA/game", FOLDER_ANY_CASE, "KDATA/sub/A.KWL", true},
-        {"/g/levels/A.KWL", "/g", FOLDER_ANY_CASE, "/g/levels/A.KWL", false},
-        {"KDATA\\OLD\\A.KWL", "/g", FOLDER_ANY_CASE, "KDATA/OLD/A.KWL", true},
+        {"/g/KDATA", "LEVSET02.DAT", "KDATA/LEVSET02.DAT", true},
+        {"/g/KDATA/", "MINE.KWL", "KDATA/MINE.KWL", true},
+        {"/g/KDATA/sub", "A.KWL", "KDATA/sub/A.KWL", true},
+        // Another folder of the same name is another folder.
+        {"/elsewhere/KDATA", "MINE.KWL", "/elsewhere/KDATA/MINE.KWL", false},
+        {"/g/KDATAX", "A.KWL", "/g/KDATAX/A.KWL", false},
+        {"/g/kdata", "A.KWL", "/g/kdata/A.KWL", false},
+        {"/g", "A.KWL", "/g/A.KWL", false},
+        {"/", "A.KWL", "/A.KWL", false},
     };
     for (auto &c : cases) {
-        bool found = !c.found;
-        EXPECT_EQ(data_relative_path(c.chosen, c.cwd, c.spellings, found), c.stored) << c.chosen;
-        EXPECT_EQ(found, c.found) << c.chosen;
+        bool inside = !c.inside;
+        EXPECT_EQ(stored_path(c.dir, c.name, "/g/KDATA", inside), c.stored) << c.dir;
+        EXPECT_EQ(inside, c.inside) << c.dir;
     }
+}
+
+TEST(Texts, OnlyCharactersTheReaderKeepsMayBeTyped)
+{
+    const struct {
+        int c;
+        bool ok;
+    } cases[] = {
+        {' ', true}, {'A', true}, {'z', true}, {'~', true}, {'0', true},
+        {31, false}, {127, false}, {0xe9, false}, {0x20ac, false}, {'\t', false},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(level_text_char_ok(c.c), c.ok) << c.c;
+}
+
+// Every kind of step the editor records, each undone and redone: the
+// level's file text is byte for byte what it was before and after.
+TEST(History, EveryKindOfStepUndoesAndRedoesToTheSameFile)
+{
+    Tileset tiles{};
+    tiles.back_tiles[2] = SOME_TILE;
+    tiles.path_tiles[7] = SOME_TILE;
+    tiles.overlay_tiles[1] = SOME_TILE;
+    const struct {
+        const char *kind;
+        std::function<void(Level &)> edit;
+    } kinds[] = {
+        {"paint a cell", [&](Level &l) { paint_cell(l, tiles, TOOL_BACK, 2, CellPos{3, 5}); }},
+        {"one drag", [&](Level &l) { paint_stroke(l, tiles, TOOL_PATH, 7, 20, 200, 620, 260); }},
+        {"erase", [&](Level &l) { paint_cell(l, tiles, TOOL_PATH, 0, CellPos{3, 9}); }},
+        {"overlay", [&](Level &l) { paint_cell(l, tiles, TOOL_OVER, 1, CellPos{1, 11}); }},
+        {"start", [](Level &l) { toggle_marker(l, 3, 11, 1); }},
+        {"end moved", [](Level &l) { toggle_marker(l, 2, 2, 5); }},
+        {"fixed", [](Level &l) { toggle_fixed(l, 4, 4); }},
+        {"fixed frame", [](Level &l) { toggle_fixed_frame(l); }},
+        {"properties", [](Level &l) {
+             PropertyForm shown, edited;
+             property_form_fill(l, shown);
+             edited = shown;
+             std::strcpy(edited.rows[0].text[FIELD_BARRELS], "9");
+             edited.rows[4].sides = 8;
+             property_form_apply(shown, edited, l);
+             l.barrel_speed_text = "5";
+         }},
+        {"name", [](Level &l) { l.level_name = "Renamed"; }},
+        {"author", [](Level &l) { l.level_author = "Someone"; }},
+        {"tileset", [](Level &l) {
+             for (auto &row : l.grid)
+                 for (Cell &c : row)
+                     c.b = c.o = 0;
+             l.level_tileset = "KDATA/LEVSET02.DAT";
+             l.has_tileset = true;
+         }},
+    };
+    Level level;
+    level_clear(level);
+    level.level_name = "Start";
+    level.grid[9][3].p = 4;
+    level.grid[6][6].b = 2;
+    level.grid[5][5].o = 1;
+    toggle_marker(level, 5, 5, 5);
+    EditHistory h;
+    for (auto &k : kinds) {
+        SCOPED_TRACE(k.kind);
+        const std::string before = level_serialise(level);
+        const Level was = level;
+        k.edit(level);
+        const std::string after = level_serialise(level);
+        ASSERT_NE(before, after);
+        ASSERT_TRUE(history_commit(h, was, level));
+        ASSERT_TRUE(history_undo(h, level));
+        EXPECT_EQ(level_serialise(level), before);
+        ASSERT_TRUE(history_redo(h, level));
+        EXPECT_EQ(level_serialise(level), after);
+    }
+    // And all the way back to the start, then forth again.
+    std::vector<std::string> texts;
+    while (true) {
+        texts.push_back(level_serialise(level));
+        if (!history_undo(h, level))
+            break;
+    }
+    EXPECT_EQ(texts.size(), sizeof kinds / sizeof kinds[0] + 1);
+    EXPECT_NE(level_serialise(level).find("LEVELNAME=Start\r\n"), std::string::npos);
+    for (size_t i = texts.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(history_redo(h, level));
+        EXPECT_EQ(level_serialise(level), texts[i]);
+    }
+    EXPECT_FALSE(history_redo(h, level));
+}
+
+TEST(History, NoStepForNoChangeANewStepDropsRedoAndTheOldestGo)
+{
+    EditHistory h;
+    Level level;
+    level_clear(level);
+    EXPECT_FALSE(history_commit(h, level, level));
+    EXPECT_FALSE(history_undo(h, level));
+    Level named = level;
+    named.level_tileset.clear();
+    named.has_tileset = true;  // an empty LEVELTILESET line still counts
+    EXPECT_TRUE(history_commit(h, level, named));
+
+    history_clear(h);
+    for (int i = 1; i <= HISTORY_STEPS + 10; i++) {
+        const Level before = level;
+        level.barrel_speed_text = std::to_string(i);
+        ASSERT_TRUE(history_commit(h, before, level));
+    }
+    int undone = 0;
+    while (history_undo(h, level))
+        undone++;
+    EXPECT_EQ(undone, HISTORY_STEPS);
+    EXPECT_GE(undone, 200);
+    EXPECT_EQ(level.barrel_speed_text, "10");  // the oldest steps went first
+
+    ASSERT_TRUE(history_redo(h, level));
+    const Level before = level;
+    level.level_name = "Other way";
+    history_commit(h, before, level);
+    EXPECT_FALSE(history_redo(h, level));
+}
+
+// Small levels for T's check: start 1 at (3, 9) sending north; the cell
+// across its north side is (3, 7), whose south side a barrel enters by.
+struct Reach : LevelFixture {
+    void SetUp() override
+    {
+        LevelFixture::SetUp();
+        toggle_marker(level, 3, 9, 1);
+        level.points[0].b = 2;
+        level.points[0].a = 1;  // north
+    }
+    void end_at(int col, int row, int sides, int barrels = 1)
+    {
+        toggle_marker(level, col, row, 5);
+        level.points[4].a = sides;
+        level.points[4].b = barrels;
+    }
+    bool warns(std::string *first = nullptr)
+    {
+        std::string a, b;
+        const bool w = playtest_warning(level, a, b);
+        if (first)
+            *first = a;
+        return w;
+    }
+};
+
+TEST_F(Reach, ConnectedLevels)
+{
+    end_at(3, 7, 8);  // right across, open to the south
+    EXPECT_TRUE(check_reach(level).unreachable.empty());
+    EXPECT_FALSE(warns());
+
+    // Two cells further through a fixed straight path (north-south).
+    end_at(3, 5, 8);
+    level.grid[7][3] = Cell{0, 7, 0, CELL_FIXED};
+    EXPECT_FALSE(warns());
+
+    // Round a corner with a path the player can move there: (3, 7) takes
+    // the north-east turn from a path lying loose elsewhere.
+    level.grid[7][3] = Cell{};
+    level.grid[12][5].p = 4;  // joins north-east and south
+    end_at(4, 6, 1 << 4);     // across (3, 7)'s north-east side, entered south-west
+    EXPECT_FALSE(warns());
+    // A start without a side sends north.
+    level.points[0].a = 0;
+    end_at(3, 7, 8);
+    EXPECT_FALSE(warns());
+}
+
+TEST_F(Reach, DisconnectedLevelsNameTheEnd)
+{
+    std::string first;
+    end_at(3, 7, 1);  // open only to the north: barrels come from the south
+    EXPECT_TRUE(warns(&first));
+    EXPECT_EQ(first, "END1 can never be reached");
+
+    // Behind a fixed cell without a path, with no loose path anywhere.
+    end_at(3, 5, 8);
+    level.grid[7][3].f = CELL_FIXED;
+    EXPECT_EQ(check_reach(level).unreachable, std::vector<int>{4});
+    // A fixed path that turns away instead of passing on.
+    level.grid[7][3].p = 4;
+    EXPECT_TRUE(warns());
+    // An empty cell the player may change, but no path to put there.
+    level.grid[7][3] = Cell{};
+    EXPECT_TRUE(warns());
+    // A second end beside the first, needing barrels, never reached; an
+    // end needing none is never named.
+    toggle_marker(level, 6, 2, 6);
+    level.points[5].a = 63;
+    level.points[5].b = 3;
+    toggle_marker(level, 6, 4, 7);
+    level.points[6].a = 63;
+    EXPECT_TRUE(warns(&first));
+    EXPECT_EQ(first, "END1, END2 can never be reached");
+}
+
+TEST_F(Reach, NoStartThatSends)
+{
+    end_at(3, 7, 8);
+    std::string first, second;
+    level.points[0].b = 0;
+    ASSERT_TRUE(playtest_warning(level, first, second));
+    EXPECT_EQ(first, "No start can send barrels:");
+    EXPECT_EQ(second, "START1 has no barrels to send");
+    toggle_marker(level, 3, 9, 1);  // taken away
+    level.points[0].b = 5;           // its settings alone do not place it
+    ASSERT_TRUE(playtest_warning(level, first, second));
+    EXPECT_EQ(second, "no start is placed");
+    EXPECT_FALSE(check_reach(level).start_sends);
+}
+
+// F6: the headers on one line, every object inside the frame with a
+// margin, one labelled button per side in a straight row, the focus in
+// the first field.
+TEST(PropertiesDialog, LaidOutInsideItsFrame)
+{
+    start_library();
+    PropertyForm form{};
+    char speed[64] = "3";
+    std::vector<DIALOG> d;
+    int first_side = 0, cancel = 0;
+    const int focus = build_properties_dialog(d, form, speed, first_side, cancel);
+    EXPECT_EQ(d[focus].dp, form.rows[0].text[FIELD_FIRST_DELAY]);
+    EXPECT_STREQ((const char *)d[cancel].dp, "Cancel");
+    const DIALOG &frame = d[0];
+    const int margin = 4;
+    int headers = 0;
+    for (size_t i = 1; i < d.size(); i++) {
+        const DIALOG &o = d[i];
+        if (o.w == 0)
+            continue;  // the invisible Enter key
+        SCOPED_TRACE(i);
+        EXPECT_GE(o.x, frame.x + margin);
+        EXPECT_GE(o.y, frame.y + margin);
+        EXPECT_LE(o.x + o.w, frame.x + frame.w - margin);
+        EXPECT_LE(o.y + o.h, frame.y + frame.h - margin);
+        if (o.proc == d_text_proc && o.y < ROW_Y - FIELD_FRAME_INSET)
+            headers += o.y == PROPERTIES_HEADER_Y;
+    }
+    EXPECT_EQ(headers, 4);  // 1st Delay, Delay, Barrels, Angle
+    ASSERT_EQ(d.size(), (size_t)first_side + POINT_RECORDS * SIDES);
+    const char *const labels[SIDES] = {"N", "NE", "SE", "S", "SW", "NW"};
+    for (int k = 0; k < POINT_RECORDS; k++)
+        for (int s = 0; s < SIDES; s++) {
+            const DIALOG &b = d[first_side + SIDES * k + s];
+            EXPECT_STREQ((const char *)b.dp, labels[s]);
+            EXPECT_EQ(b.y, d[first_side + SIDES * k].y);
+            EXPECT_LE(text_length(font, labels[s]) + 4, b.w);
+            if (s > 0) {
+                const DIALOG &left = d[first_side + SIDES * k + s - 1];
+                EXPECT_LT(left.x + left.w, b.x);
+            }
+            if (k > 0) {
+                EXPECT_EQ(b.x, d[first_side + s].x);
+            }
+        }
 }
 
 // A level file from anywhere: tile values no table holds, a side bit
@@ -422,8 +692,7 @@ TEST(HostileLevel, PropertiesLeftAtOnceKeepTheFileByteForByte)
 // the grid are drawn as nothing and never read past a table.
 TEST(HostileLevel, DrawsWithoutReadingPastTables)
 {
-    install_allegro(SYSTEM_NONE, &errno, atexit);
-    set_color_depth(8);
+    start_library();
     BITMAP *page = create_bitmap(640, 480);
     ASSERT_NE(page, nullptr);
     Editor e{};
@@ -442,7 +711,8 @@ TEST(HostileLevel, DrawsWithoutReadingPastTables)
     e.tool_layer = TOOL_OVER;
     e.tool_number[TOOL_OVER] = 15;
     draw_editor_cells(page, e);
-    draw_editor_info(page, e);
+    draw_editor_info(page, e, nullptr);
+    draw_status_line(page, e, 639, 479);
     draw_cell_cursor(page, 639, 479);
     draw_editor_pointer(page, e, 0, 0);
     draw_tool_box(page, e);
