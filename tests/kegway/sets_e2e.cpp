@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp_shot.h"
 #include "e2e_screens.h"
 #include "harness.h"
 #include "kegway/game.h"
@@ -165,21 +166,8 @@ RecordingBuilder game_recording(const std::vector<SetLevel> &levels, bool ending
 // it cannot be read.
 int picture_colours(const std::string &path)
 {
-    static const bool started = install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
-    PALETTE pal;
-    BITMAP *bmp = started ? load_bmp(path.c_str(), pal) : nullptr;
-    if (!bmp)
-        return 0;
-    bool seen[256] = {};
-    int colours = 0;
-    for (int y = 0; y < bmp->h; y++)
-        for (int x = 0; x < bmp->w && colours < 64; x++)
-            if (!seen[getpixel(bmp, x, y) & 255]) {
-                seen[getpixel(bmp, x, y) & 255] = true;
-                colours++;
-            }
-    destroy_bitmap(bmp);
-    return colours;
+    const Shot shot = bmp_shot(path);
+    return shot.w ? shot.colours(0, 0, shot.w, shot.h, 64) : 0;
 }
 
 struct KegwaySets : ::testing::Test {
@@ -321,52 +309,59 @@ TEST_F(KegwaySets, HostileLevelsPlayToTheEnd)
 TEST_F(KegwaySets, HostileLevelsOpenInTheEditor)
 {
     ASSERT_EQ(std::system(("cp '" HOSTILE_SET "' '" + s.dir + "/KDATA/HOSTILE.DAT'").c_str()), 0);
-    ASSERT_TRUE(launch(s, "kegway", {"-fliptype4"}));
-    ASSERT_TRUE(wait_window(s, TITLE, 20000)) << program_output(s);
-    ASSERT_TRUE(wait_picture(s, 20000)) << program_output(s);
-    auto press_at = [&](int x, int y) {
-        mouse_move(s, x, y);
-        pause_ms(300);
-        click(s, x, y);
-    };
-    auto to_menu = [&] {
-        click(s, IDLE_X, IDLE_Y);
-        pause_ms(1500);
-    };
-    // The editor from the menu: each level loaded by name, then back and out.
     for (int n = 1; n <= 3; n++) {
         const std::string copy = "cp '" + level_file(HOSTILE_DIR, n, "KWL") + "' '" + s.dir + "/KDATA/HOSTILE" +
                                  std::to_string(n) + ".KWL'";
         ASSERT_EQ(std::system(copy.c_str()), 0);
     }
-    ASSERT_NO_FATAL_FAILURE(to_menu());
-    press_at(EDITOR_X, EDITOR_Y);
-    auto editor_shown = [&] {
-        const Shot now = screenshot(s);
-        return now.w && now.at(558, 430) == 0xffffff && now.at(625, 430) == 0xffffff;
+    // The editor from the menu: each level loaded by name, then back and out.
+    const int wait = 30;
+    auto click_at = [](RecordingBuilder &b, int x, int y) {
+        b.point(x, y);
+        b.step();
+        b.click(x, y);
     };
-    ASSERT_TRUE(wait_until(editor_shown, 20000)) << program_output(s);
-    Shot before;
-    ASSERT_TRUE(wait_until([&] { return settled(s, 300, &before); }, 10000));
+    RecordingBuilder b(TITLE);
+    std::vector<std::pair<long, std::string>> shots;
+    click_at(b, IDLE_X, IDLE_Y);  // the title's animation skipped
+    b.idle_until(b.tick() + 2 * MARGIN);
+    click_at(b, EDITOR_X, EDITOR_Y);
+    b.idle_until(b.tick() + 2 * MARGIN);
+    b.point(320, 240);
+    b.step();
+    shots.emplace_back(b.tick(), "kegway_hostile_editor_0");
     for (int n = 1; n <= 3; n++) {
-        mouse_move(s, 320, 240);
-        key_tap(s, XK_F4);
-        pause_ms(800);
-        type_text(s, "HOSTILE" + std::to_string(n) + ".KWL");
-        key_tap(s, XK_Return);
-        Shot loaded;
-        ASSERT_TRUE(wait_until([&] { return editor_shown() && settled(s, 300, &loaded); }, 10000))
-            << program_output(s);
+        b.key(KEY_F4);
+        b.idle_until(b.tick() + wait);
+        b.type("HOSTILE" + std::to_string(n) + ".KWL");
+        b.key(KEY_ENTER, KEY_ENTER << 8 | '\r');
+        b.idle_until(b.tick() + wait);
+        shots.emplace_back(b.tick(), "kegway_hostile_editor_" + std::to_string(n));
+        b.step();
+    }
+    b.key(KEY_ESC, KEY_ESC << 8 | 27);
+    // Past the title to the menu, and out with Esc.
+    b.idle_until(b.tick() + MARGIN);
+    click_at(b, IDLE_X, IDLE_Y);
+    b.idle_until(b.tick() + MARGIN);
+    b.key(KEY_ESC, KEY_ESC << 8 | 27);
+    b.idle_until(b.tick() + MARGIN);
+    shots.emplace_back(b.tick(), "kegway_hostile_editor_never");  // ended by then
+    EXPECT_EQ(replay(b, shots, "kegway_hostile_editor"), 0) << program_output(s);
+
+    const std::string out = program_output(s);
+    EXPECT_EQ(out.find("alert:"), std::string::npos) << out;
+    Shot before = bmp_shot(artifact_dir() + "/kegway_hostile_editor_0.bmp");
+    // The tool box's white frame stands in the bottom right corner.
+    ASSERT_TRUE(before.w && before.at(558, 430) == 0xffffff && before.at(625, 430) == 0xffffff)
+        << "the editor did not open";
+    for (int n = 1; n <= 3; n++) {
+        const Shot loaded = bmp_shot(artifact_dir() + "/kegway_hostile_editor_" + std::to_string(n) + ".bmp");
+        ASSERT_TRUE(loaded.w) << n;
         EXPECT_GT(loaded.differing(before, 0, 0, 640, 400), 1000) << "level " << n << " was not loaded";
-        keep(loaded, "kegway_hostile_editor_" + std::to_string(n) + ".png");
         before = loaded;
     }
-    key_tap(s, XK_Escape);
-    ASSERT_TRUE(wait_until([&] { return !editor_shown(); }, 10000));
-    int code = -1;
-    ASSERT_TRUE(quit_game(s, &code)) << program_output(s);
-    EXPECT_EQ(code, 0) << program_output(s);
-    const std::string out = program_output(s);
+    EXPECT_FALSE(file_exists(artifact_dir() + "/kegway_hostile_editor_never.bmp")) << "Esc on the menu did not quit";
     EXPECT_EQ(out.find("Sanitizer"), std::string::npos) << out;
     EXPECT_EQ(out.find("runtime error"), std::string::npos) << out;
 }
