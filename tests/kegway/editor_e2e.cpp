@@ -12,7 +12,6 @@
 // session that replays exactly.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
@@ -31,6 +30,8 @@ namespace {
 
 const char PROGRAM[] = "kegway_editor_driver";
 const char TITLE[] = "Kegway V1.05";
+// The window's title once the editor is up, until the level changes.
+const char EDITOR_TITLE[] = "Kegway V1.05 - Level Editor - new level";
 
 // Cell (col, row) of the playfield: the centre of its 64x64 box.
 int centre_x(int col, int row) { return 98 * col - 56 + (row % 2 ? 49 : 0) + 32; }
@@ -878,7 +879,7 @@ TEST_F(EditorLive, ARecordedSessionReplaysExactly)
     session_close(s);  // each run gets a folder of its own
     s = Session{};
     expect_exact_replays(
-        s, PROGRAM, TITLE, nullptr,
+        s, PROGRAM, EDITOR_TITLE, nullptr,
         [&] {
             pause(500);
             at_cell(3, 9);
