@@ -276,7 +276,7 @@ struct Editor : ::testing::Test {
         r = EditorRecording{};
         EXPECT_TRUE(launch(s, program, args)) << program_output(s);
         int code = -1;
-        const bool ended = wait_exit(s, 60000, &code);
+        const bool ended = wait_exit(s, 60000 + EXIT_WAIT_MS, &code);
         out = program_output(s);
         EXPECT_TRUE(ended) << "still running\n" << out;
         EXPECT_EQ(code, 0) << out;
