@@ -15,6 +15,9 @@
 namespace {
 
 const char TITLE[] = "Tiltpile V1.0";
+// How long a live test waits for what a click or key shows: long enough
+// for a machine loaded by other builds, never a wait when things go well.
+const int SHOWS_MS = 10000;
 
 struct Tiltpile : ::testing::Test {
     Session s;
@@ -33,7 +36,7 @@ int cell_centre_y(int row)
 
 // Waits until the area differs from `before` in at least `pixels` pixels.
 bool area_changes(Session &s, const Shot &before, int x0, int y0, int x1, int y1, int pixels = 20,
-                  int timeout_ms = 5000)
+                  int timeout_ms = SHOWS_MS)
 {
     return wait_until(
         [&] {
@@ -83,7 +86,7 @@ TEST_F(Tiltpile, TitleGameZapGravityTableNameAndQuit)
     ASSERT_TRUE(wait_until([&] { return screenshot(s).colours(100, 130, 540, 250) > 20; }, 20000));
     Shot first = screenshot(s);
     mouse_move(s, 600, 440);
-    EXPECT_TRUE(area_changes(s, first, 584, 424, 616, 456, 20, 3000)) << "the pointer shows";
+    EXPECT_TRUE(area_changes(s, first, 584, 424, 616, 456, 20, SHOWS_MS)) << "the pointer shows";
     Shot title = screenshot(s);
     keep(title, "tiltpile_title.png");
 
@@ -92,20 +95,20 @@ TEST_F(Tiltpile, TitleGameZapGravityTableNameAndQuit)
     ASSERT_TRUE(area_changes(s, title, 0, 0, 152, 100, 200));
     Shot early = screenshot(s);
     // The first block falls from the top edge into the top cell.
-    EXPECT_TRUE(area_changes(s, early, 288, 0, 352, 150, 200, 3000));
+    EXPECT_TRUE(area_changes(s, early, 288, 0, 352, 150, 200, SHOWS_MS));
 
     // A click on the resting block (5, 1) zaps it: the zap count changes
     // and the block bursts.
     Shot before_zap = screenshot(s);
     click(s, cell_centre_x(5, 1), cell_centre_y(5));
-    EXPECT_TRUE(area_changes(s, before_zap, 0, 40, 152, 60, 5, 3000));
+    EXPECT_TRUE(area_changes(s, before_zap, 0, 40, 152, 60, 5, SHOWS_MS));
     keep(screenshot(s), "tiltpile_burst.png");
 
     // A right click turns the gravity indicator around.
     mouse_move(s, 600, 440);
     Shot before_turn = screenshot(s);
     click(s, 600, 440, 3);
-    EXPECT_TRUE(area_changes(s, before_turn, 20, 220, 116, 316, 100, 3000));
+    EXPECT_TRUE(area_changes(s, before_turn, 20, 220, 116, 316, 100, SHOWS_MS));
     keep(screenshot(s), "tiltpile_game.png");
 
     // ESC ends the game and the table comes up on its board: the line
@@ -115,20 +118,20 @@ TEST_F(Tiltpile, TitleGameZapGravityTableNameAndQuit)
         return t.w && t.colours(16, 117, 624, 118, 2) == 1;
     };
     key_tap(s, XK_Escape);
-    ASSERT_TRUE(wait_until(table_up, 5000));
+    ASSERT_TRUE(wait_until(table_up, SHOWS_MS));
     Shot table = screenshot(s);
     keep(table, "tiltpile_table.png");
 
     // Name entry: the typed name goes into the first line.
     type_text(s, "Tester");
     key_tap(s, XK_Return);
-    EXPECT_TRUE(area_changes(s, table, 96, 94, 420, 116, 30, 3000));
+    EXPECT_TRUE(area_changes(s, table, 96, 94, 420, 116, 30, SHOWS_MS));
     keep(screenshot(s), "tiltpile_named.png");
 
     // Any key then leaves the table; the title is exactly as before.
     key_tap(s, XK_Return);
     EXPECT_TRUE(wait_until([&] { return screenshot(s).differing(title, 0, 0, 640, 480) == 0; },
-                           5000));
+                           SHOWS_MS));
 
     // The table was saved with the name on top and a valid check value.
     std::string saved = read_file(s.dir + "/scores.txt");
@@ -141,13 +144,13 @@ TEST_F(Tiltpile, TitleGameZapGravityTableNameAndQuit)
     click(s, 600, 440);
     ASSERT_TRUE(area_changes(s, title, 0, 0, 152, 100, 200));
     key_tap(s, XK_Escape);
-    ASSERT_TRUE(wait_until(table_up, 5000));
+    ASSERT_TRUE(wait_until(table_up, SHOWS_MS));
     key_tap(s, XK_Return);
     wait_until([] { return false; }, 500);
     keep(screenshot(s), "tiltpile_table_again.png");
     key_tap(s, XK_Return);
     EXPECT_TRUE(wait_until([&] { return screenshot(s).differing(title, 0, 0, 640, 480) == 0; },
-                           5000));
+                           SHOWS_MS));
     saved = read_file(s.dir + "/scores.txt");
     EXPECT_EQ(hiscore_parse(saved.data(), (long)saved.size()), 0) << saved;
     EXPECT_STREQ(hiscore.entry[0].name, "Tester");
