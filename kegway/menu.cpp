@@ -7,7 +7,7 @@
 #include "kegway/levelset.h"
 #include "kegway/options.h"
 #include "kegway/sound.h"
-#include "kegway/starfield.h"
+#include "kegway/title.h"
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
@@ -257,7 +257,7 @@ int main_menu()
                  CREDIT_Y + 10, 0);
         release_bitmap(page);
         erase_dirty_rects();
-        starfield_draw_on(page, n);
+        starfield_draw_on(starfield, page, n);
         acquire_bitmap(page);
         draw_logo(page, 0, nullptr);
         if (menu.fade < 0) {

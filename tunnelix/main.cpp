@@ -84,7 +84,7 @@ int main(int argc, char **argv)
     input_session_close();
     fade_out();
     unload_mole_datafile();
-    free_stars();
+    starfield_free(attract.stars);
     clock_stop();
     clear_pages();
     pages_close();

@@ -258,17 +258,17 @@ TEST(Palette, MenuPaletteRampsBrightenFromBlackAndKeepTheRest)
 TEST(Attract, StarsApproachBrightenAndEraseTheirOldPoints)
 {
     fake_data_install();
-    ASSERT_TRUE(make_stars());
+    ASSERT_TRUE(starfield_make(attract.stars, TUNNELIX_STARS));
     BITMAP *page = create_bitmap_ex(8, 640, 480);
     clear_bitmap(page);
     std::vector<float> z0;
-    for (int i = 0; i < STAR_COUNT; i++)
-        z0.push_back(attract.stars[i].z);
+    for (int i = 0; i < attract.stars.count; i++)
+        z0.push_back(attract.stars.stars[i].z);
     for (int frame = 0; frame < 40; frame++)
-        stars_step(page, 3);
+        starfield_draw_on(attract.stars, page, 3);
     int lit = 0;
-    for (int i = 0; i < STAR_COUNT; i++) {
-        const Star &s = attract.stars[i];
+    for (int i = 0; i < attract.stars.count; i++) {
+        const Star &s = attract.stars.stars[i];
         float expected = z0[i] - 40 * 3 * 16;
         while (expected <= 0)
             expected += 2048;
@@ -288,10 +288,10 @@ TEST(Attract, StarsApproachBrightenAndEraseTheirOldPoints)
                 EXPECT_TRUE(c >= 64 && c <= 192) << c;
             }
         }
-    EXPECT_LE(lit, 2 * STAR_COUNT);
-    EXPECT_GT(lit, STAR_COUNT / 4);
+    EXPECT_LE(lit, 2 * attract.stars.count);
+    EXPECT_GT(lit, attract.stars.count / 4);
     destroy_bitmap(page);
-    free_stars();
+    starfield_free(attract.stars);
     fake_data_remove();
 }
 
