@@ -65,9 +65,7 @@ int kegway_start(int argc, char **argv)
 void kegway_stop()
 {
     input_session_close();
-    clear_bitmap(pages.draw_page);
-    show_page(SHOW_PRESENT);
-    clear_bitmap(pages.draw_page);
+    clear_both_pages();
     show_page(SHOW_RESET);
     clock_stop();
     music_stop();

@@ -59,6 +59,10 @@ void show_page_flipping_offset();
 // per-page bookkeeping (what was drawn where two presents ago).
 int draw_page_index();
 
+// Clears both pages: the draw page, presented (the display goes black),
+// then the next draw page.
+void clear_both_pages();
+
 // Draws into both page bitmaps without presenting: `draw(page)` for each.
 template <class Draw> void draw_into_both_pages(Draw draw)
 {

@@ -230,7 +230,7 @@ int attract_sequence()
         return -1;
     }
     attract_palette();
-    clear_pages();
+    draw_into_both_pages(clear_bitmap);
     apply_palette(frame.game_palette);
     show_mouse(nullptr);
     mole_music_start(0, prefs.music_volume);
@@ -287,7 +287,7 @@ int attract_sequence()
             draw_credits(page, credits);
             release_bitmap(page);
             if (res.display_switched) {
-                clear_pages();
+                draw_into_both_pages(clear_bitmap);
                 res.display_switched = 0;
             }
             attract.frame++;
@@ -371,7 +371,7 @@ int run_menu_screen(const MenuScreen &screen)
             menu_pointer_draw(page, pointer, index, px, py);
             release_bitmap(page);
             if (res.display_switched) {
-                clear_pages();
+                draw_into_both_pages(clear_bitmap);
                 res.display_switched = 0;
             }
         }

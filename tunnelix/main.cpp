@@ -64,12 +64,12 @@ int main(int argc, char **argv)
             break;
         case MENU_OPTIONS:
             fade_out();
-            clear_pages();
+            draw_into_both_pages(clear_bitmap);
             options_screen();
             break;
         case MENU_SCORES:
             fade_out();
-            clear_pages();
+            draw_into_both_pages(clear_bitmap);
             rules.score = 0;
             hiscore_screen(false);
             break;
@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     unload_mole_datafile();
     starfield_free(attract.stars);
     clock_stop();
-    clear_pages();
+    draw_into_both_pages(clear_bitmap);
     pages_close();
     allegro_exit();
     if (save_molepref() != 0)

@@ -181,9 +181,7 @@ void report_missing_tileset(const char *path)
     show_common_palette();
     set_dialog_colours();
     set_mouse_sprite(nullptr);
-    clear_to_color(pages.draw_page, 0);
-    show_page(SHOW_PRESENT);
-    clear_to_color(pages.draw_page, 0);
+    clear_both_pages();
     ok_alert("The level editor cannot open the tileset", path, "(missing, or no level graphics set)");
 }
 

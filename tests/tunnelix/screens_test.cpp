@@ -13,6 +13,7 @@
 #include "prefs.h"
 #include "rules.h"
 #include "tunnelix/reset_all.h"
+#include "shell/palette.h"
 
 namespace {
 
@@ -210,7 +211,7 @@ TEST(Palette, BrightnessScalesEveryComponentWithinRange)
     } cases[] = {{3, 40, 63}, {7, 63, 63}, {0, 10, 15}, {1, 20, 31}, {4, 50, 63},
                  {9, 40, 63}, {-1, 40, 63}};
     for (const Case &c : cases) {
-        scale_palette(pal, c.brightness, out);
+        palette_brighten(pal, c.brightness, out, 0, PAL_SIZE);
         EXPECT_EQ(out[40].r, c.of40) << c.brightness;
         EXPECT_EQ(out[40].g, c.of63) << c.brightness;
     }
@@ -222,12 +223,12 @@ TEST(Palette, FadesTakeThirtyTwoStepsFromFullBrightness)
     for (int i = 0; i < 256; i++)
         target[i] = RGB{63, (unsigned char)(i / 4), 0, 0};
     int steps = 0;
-    while (!fade_step(pal, target))
+    while (!palette_step_toward(pal, target, FADE_STEP))
         steps++;
     EXPECT_EQ(steps + 1, 32);
     const PALETTE black = {};
     steps = 1;
-    while (!fade_step(pal, black))
+    while (!palette_step_toward(pal, black, FADE_STEP))
         steps++;
     EXPECT_EQ(steps, 32);
     EXPECT_EQ(pal[0].r, 0);
