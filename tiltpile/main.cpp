@@ -27,9 +27,7 @@ int main(int argc, char **argv)
     }
     int requested = fliptype_from_args(argc, argv);
 
-    reserve_voices(16, -1);
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
-        std::printf("Error initializing sound card\n");
+    tiltpile_sound_start();
 
     pages.reset_shows_screen = true;
     int opened = pages_open(requested);
@@ -57,6 +55,7 @@ int main(int argc, char **argv)
 
     clear_bitmap(pages.draw_page);
     show_page(SHOW_RESET);
+    tiltpile_sound_stop();
     clock_stop();
     pages_close();
     unload_tiltdata();
