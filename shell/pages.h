@@ -9,7 +9,7 @@
 // The display mode of all three programs, and the size of each page.
 enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480 };
 // What a program says when it cannot have that mode.
-#define NO_SCREEN_MESSAGE "Couldn't open screen in 640*480*8\n"
+#define NO_SCREEN_LINE "Couldn't open screen in 640*480*8"
 
 enum {
     FLIP_PAGES = 0,    // two video pages, presented by page flipping
