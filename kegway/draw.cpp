@@ -385,9 +385,24 @@ std::string score_text(int score)
     return score > SCORE_LIMIT ? "CLOCKED" : std::to_string(score);
 }
 
-void draw_frame_into(BITMAP *page, const Playfield &pf, const Tileset &t, const FrameView &v)
+void level_draw_colours()
+{
+    level_draw.red = makecol(255, 0, 0);
+    level_draw.yellow = makecol(255, 255, 0);
+    level_draw.green = makecol(0, 255, 0);
+    colour_clock_sheet(level_draw.clock_sheet, level_draw.red, level_draw.yellow,
+                       level_draw.green);
+}
+
+void draw_frame_into(BITMAP *page, const FrameView &v)
 {
     LevelDraw &d = level_draw;
+    const Playfield &pf = *v.pf;
+    const Tileset &t = *v.tileset;
+    if (v.paused != d.paused) {
+        d.paused = v.paused;
+        d.pause_box = v.paused ? PAUSE_BOX_FRAMES : -PAUSE_BOX_FRAMES;
+    }
     acquire_bitmap(page);
     dirty_restore(d.dirty, page, d.background);
     if (timing.pages_to_refresh > 0) {
@@ -411,8 +426,12 @@ void draw_frame_into(BITMAP *page, const Playfield &pf, const Tileset &t, const 
     release_bitmap(page);
 }
 
-void draw_frame(const Playfield &pf, const Tileset &t, const FrameView &v)
+void draw_frame(const FrameView &v, std::vector<CellPos> &repaints)
 {
-    draw_frame_into(pages.draw_page, pf, t, v);
+    // Before the frame: the cells' old paths must not be restored over them.
+    for (CellPos c : repaints)
+        repaint_cell(v.pf->level, *v.tileset, c, pages.draw_page);
+    repaints.clear();
+    draw_frame_into(pages.draw_page, v);
     show_page(SHOW_PRESENT);
 }

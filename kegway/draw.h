@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include <string>
+#include <vector>
 
 #include "kegway/playfield.h"
 #include "kegway/tileset.h"
@@ -37,6 +38,7 @@ struct LevelDraw {
     int pending_x, pending_y;  // a repainted cell still owed to the other page; x -1: none
     BITMAP *pending_page;      // the page it was copied to
     int red, yellow, green;    // palette entries nearest to those colours
+    bool paused;               // the pause the last frame showed
     int pause_box;             // above 0 while paused; -4..0 while its area is erased
     BITMAP *text_picture;      // where a text is outlined before it goes onto the page
 };
@@ -50,11 +52,18 @@ void level_draw_reset();
 // both lists; false when a bitmap cannot be had.
 bool level_draw_open();
 
-// What one frame needs besides the playfield.
+// The red, yellow and green of texts and clocks: the entries nearest to
+// them in the palette on show, which the clock pictures take on.
+void level_draw_colours();
+
+// Everything one frame shows.
 struct FrameView {
+    const Playfield *pf;
+    const Tileset *tileset;
     int mouse_x, mouse_y;
     OutlineChoice outline;  // the outline cursor_outline chose for the mouse's cell
     int record_score;       // the score shows in red above this
+    bool paused;            // the pause box shows; once resumed, its area is erased
 };
 
 // Every cell's background, path and overlay, then the panel.
@@ -77,6 +86,7 @@ bool clock_showing(const Point &p, bool end);
 std::string score_text(int score);
 
 // The frame into `page`, without presenting it.
-void draw_frame_into(BITMAP *page, const Playfield &pf, const Tileset &t, const FrameView &v);
-// The frame into the draw page, then presented.
-void draw_frame(const Playfield &pf, const Tileset &t, const FrameView &v);
+void draw_frame_into(BITMAP *page, const FrameView &v);
+// The cells in `repaints` (which it empties), then the frame into the draw
+// page, presented.
+void draw_frame(const FrameView &v, std::vector<CellPos> &repaints);

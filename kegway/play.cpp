@@ -163,20 +163,17 @@ void refuse_level(const Level &level, const char *missing)
     palette_show(black_palette);
 }
 
+// The rules' effects; their repaints wait for the frame.
 void play_queued()
 {
     for (int e : playfield.effects)
         play_effect(e);
     playfield.effects.clear();
-    for (CellPos c : playfield.repaints)
-        repaint_cell(playfield.level, tileset, c, pages.draw_page);
-    playfield.repaints.clear();
 }
 
 void show_pause_change()
 {
     LevelPlay &lp = level_play;
-    level_draw.pause_box = lp.paused ? PAUSE_BOX_SHOWN : -PAUSE_BOX_SHOWN;
     if (lp.paused)
         music_mute();
     else
@@ -200,16 +197,18 @@ int run_tick()
         return result;
     if (pause_key_step(lp, sampled.key(KEY_F1)))
         show_pause_change();
+    lp.outline = cursor_outline(playfield, in.cell);
+    if (outline_moved(lp, lp.outline.kind, lp.outline.cell))
+        play_effect(EFFECT_HOVER);
     return 0;
 }
 
 void frame()
 {
-    LevelPlay &lp = level_play;
-    const OutlineChoice outline = cursor_outline(playfield, cell_at(lp.mouse_x, lp.mouse_y));
-    if (outline_moved(lp, outline.kind, outline.cell))
-        play_effect(EFFECT_HOVER);
-    draw_frame(playfield, tileset, FrameView{lp.mouse_x, lp.mouse_y, outline, lp.record_score});
+    const LevelPlay &lp = level_play;
+    draw_frame(FrameView{&playfield, &tileset, lp.mouse_x, lp.mouse_y, lp.outline,
+                         lp.record_score, lp.paused},
+               playfield.repaints);
 }
 
 // Saved whole or not at all, like every other file the game writes.
@@ -363,11 +362,7 @@ int play_level(const char *level_ref, int level_number, int record_score)
 
     level_play.level_palette = tileset.level_palette;
     fade_in(level_play.level_palette);
-    level_draw.red = makecol(255, 0, 0);
-    level_draw.yellow = makecol(255, 255, 0);
-    level_draw.green = makecol(0, 255, 0);
-    colour_clock_sheet(level_draw.clock_sheet, level_draw.red, level_draw.yellow,
-                       level_draw.green);
+    level_draw_colours();
     input_ticks_drop();
 
     for (;;) {

@@ -7,6 +7,7 @@
 
 #include "kegway/hexgrid.h"
 #include "kegway/level.h"
+#include "kegway/playfield.h"
 #include "shell/input.h"
 
 // 1 completed, 2 lost, 3 Esc, -1 the level cannot be set up. `level_number`
@@ -20,8 +21,7 @@ void apply_palette(const RGB *palette);
 enum {
     INTRO_TICKS = 400,        // the introduction screen goes by itself after these
     INTRO_LOCKED_TICKS = 21,  // and cannot be clicked away before these
-    FADE_STEPS = 64,
-    PAUSE_BOX_SHOWN = 4
+    FADE_STEPS = 64
 };
 
 // The running level's screen-side state.
@@ -31,6 +31,7 @@ struct LevelPlay {
     Latch pause_key;
     Latch screenshot_key;
     int mouse_x, mouse_y;       // sampled once per tick
+    OutlineChoice outline;      // the cursor outline for the mouse's cell, as the last tick left it
     CellPos last_outline;       // the cell that last showed a cursor outline; col -1: none
     const RGB *level_palette;   // null until a tileset palette is in use
 };

@@ -158,6 +158,7 @@ void board_start_values()
     board.level_progress = 0;
     board.gravity_flag = 0;
     board.zaps = START_ZAPS;
+    board.left_held = board.right_held = false;
 }
 
 void board_fill_queue()
@@ -243,4 +244,32 @@ void match_step()
         board.zaps += zaps;
     while (board.level_progress > LEVEL_STEPS - 1)
         level_up();
+}
+
+void rules_tick(const TickInput &in)
+{
+    if (!in.left || board.zaps != 0) {
+        const bool press = in.left && !board.left_held;
+        board.left_held = in.left;
+        if (press) {
+            if (board.combo_points) {
+                board.last_combo = board.combo_points;
+                board.combo_points = 0;
+            }
+            zap_cell(in.row, in.column);
+        }
+    }
+    if (in.right && !board.right_held)
+        board.gravity_flag = 1 - board.gravity_flag;
+    board.right_held = in.right;
+    gravity_step();
+    drop_step();
+}
+
+void board_finish()
+{
+    if (board.combo_points) {
+        board.last_combo = board.combo_points;
+        board.score += board.combo_points;
+    }
 }

@@ -1,7 +1,8 @@
 // The rules of a game: the staggered board, drops, sliding, zaps, runs,
-// scoring and level-ups. Pure logic over `board` and its cells: it draws
-// nothing and plays nothing, but queues events (a burst at a cell, a drop,
-// a level-up) that the screen turns into particles and sounds.
+// scoring and level-ups. Pure logic over `board` and its cells, with one
+// tick's input in: it draws nothing, plays nothing and reads no input, but
+// queues events (a burst at a cell, a drop, a level-up) that the screen
+// turns into particles and sounds.
 #pragma once
 
 #include "shell/random.h"
@@ -54,6 +55,8 @@ struct Board {
     int level;
     int level_progress;  // 10 make a level
     int game_over;
+    bool left_held;   // the button as the last tick that read it saw it:
+    bool right_held;  // a press acts once, until the button is up again
     BoardEvent events[BOARD_EVENTS_MAX];  // in the order the rules raised them
     int event_count;
     Random rng;  // the colours and shapes of the blocks to come
@@ -64,7 +67,8 @@ extern Board board;
 // Every counter 0, walls everywhere, the 17 playable cells empty, then the
 // starting blocks; no events queued.
 void board_reset();
-// The start values of a game's counters (board cells untouched).
+// The start values of a game's counters, both buttons up (board cells
+// untouched).
 void board_start_values();
 // Fills the queue from the board's generator: colour, then shape, entry by entry.
 void board_fill_queue();
@@ -79,3 +83,21 @@ void zap_cell(int row, int column);
 void gravity_step();
 void drop_step();
 void match_step();
+
+// What one tick of input is: the cell under the pointer (-1 off the grid)
+// and the two buttons.
+struct TickInput {
+    int row, column;
+    bool left, right;
+};
+
+// A tick's rules are rules_tick, then match_step; the screen moves its
+// particles between the two, so a zap's burst flies in the tick of the
+// click and a run's from the next. rules_tick: a new left press zaps the
+// cell (and ends the pending combo) while zaps last; without zaps a press
+// waits and acts once they return, if still held. A new right press turns
+// gravity. Then gravity and the drop.
+void rules_tick(const TickInput &in);
+
+// The end of a game: a pending combo counts once more.
+void board_finish();

@@ -116,7 +116,6 @@ void play_game()
     if (!open_game())
         return;
     random_seed(particles.rng, session_seed_next());
-    play_start_game();
 
     for (bool left = false; !left && !board.game_over;) {
         show_page(SHOW_PRESENT);
@@ -136,7 +135,7 @@ void play_game()
     if (board.game_over && !quit_requested())
         hold_game_over(background);
 
-    play_finish();
+    board_finish();
     release_game();
     hiscore_submit(SCORE_TABLE, board.score, board.level);
     board.score = 0;

@@ -59,31 +59,12 @@ void zap_at_mouse(int x, int y)
     play_board_events();
 }
 
-void play_start_game()
-{
-    play.left = play.right = Latch{};
-}
-
 void play_tick(int px, int py, int buttons)
 {
     particles.burst_sounded = 0;
-    const bool left = buttons & LEFT_BUTTON;
-    // Without zaps a press waits: it acts once zaps return, if still held.
-    if (!left || board.zaps != 0) {
-        if (latch_press(play.left, left)) {
-            if (board.combo_points) {
-                board.last_combo = board.combo_points;
-                board.combo_points = 0;
-            }
-            zap_at_mouse(px, py);
-        }
-    }
-    if (latch_press(play.right, buttons & RIGHT_BUTTON))
-        board.gravity_flag = 1 - board.gravity_flag;
-    // Events are played after each rule, so a zap's burst moves with this
-    // tick's particles and sounds keep the order the rules raised them in.
-    gravity_step();
-    drop_step();
+    const TickInput in{cell_row_at(px, py), cell_column_at(px, py), (buttons & LEFT_BUTTON) != 0,
+                       (buttons & RIGHT_BUTTON) != 0};
+    rules_tick(in);
     play_board_events();
     particles_step();
     match_step();
@@ -112,13 +93,5 @@ void play_hover(int px, int py)
         play_item(ITEM_SND_TICK, 2000);
         play.hover_column = c;
         play.hover_row = r;
-    }
-}
-
-void play_finish()
-{
-    if (board.combo_points) {
-        board.last_combo = board.combo_points;
-        board.score += board.combo_points;
     }
 }

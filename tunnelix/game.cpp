@@ -48,7 +48,7 @@ static void move_cursor(int arrow)
     }
 }
 
-TickRequests level_input_step(const TickKeys &keys, int px, int py)
+TickRequests level_input_step(const TickKeys &keys)
 {
     TickRequests req{};
     LevelInput &in = game.input;
@@ -56,14 +56,7 @@ TickRequests level_input_step(const TickKeys &keys, int px, int py)
     const bool click_was_held = in.click.held;
     latch_press(in.click, keys.button);
     if ((keys.button || in.enter_pending) && !click_was_held) {
-        if (rules.alter_timer != 0) {
-            rules_event(FX_ALERT, 1000);
-        } else if (ground_cell_at(px, py)) {
-            lay_piece(px, py);
-            // The queue starts sliding only once a piece is laid.
-            if (rules.queue_scroll > 0)
-                in.piece_laid = true;
-        }
+        req.lay = true;
         in.enter_pending = false;
     }
 
@@ -154,7 +147,7 @@ void draw_frame(BITMAP *page, int index, int px, int py)
     draw_queue_panel(page);
     draw_score_box(page);
     draw_message(page);
-    draw_hint_line(page, hint_text(game.input.paused, game.input.piece_laid));
+    draw_hint_line(page, hint_text(game.input.paused, rules.piece_laid));
     draw_mole_cell(page);
     draw_piece_preview(page, px, py);
     draw_alter_marker(page);
@@ -236,22 +229,15 @@ static bool run_tick(int px, int py)
         in.paused = false;
         wait_key_release(KEY_F1);
     }
-    TickRequests req = level_input_step(sample_keys(), px, py);
+    TickRequests req = level_input_step(sample_keys());
     if (req.move_pointer)
         input_move_pointer(req.pointer_x, req.pointer_y);
     if (req.empty_key_buffer)
         sampled.typed.clear();  // the key that paused does not also resume
 
     ground_art.anim_counter = (ground_art.anim_counter + 1) % 32;
-    alter_tick();
-    mole_tick();
+    rules_tick(tick_input_at(req.lay, px, py));
     dig_step();
-    if (rules.queue_scroll > 0)
-        rules.queue_scroll--;
-    if (rules.message_timer == 0)
-        rules.message[0] = 0;
-    else if (--rules.message_timer == 0)
-        rules.message[0] = 0;
     return true;
 }
 

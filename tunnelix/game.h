@@ -17,7 +17,6 @@ struct LevelInput {
     int cursor_col = 4, cursor_row = 3;  // the keyboard's cell, apart from the mouse
     bool paused;
     int last_hover;
-    bool piece_laid;  // the player has laid a piece in this level
 };
 
 // Buttons and keys as sampled on one tick.
@@ -28,6 +27,7 @@ struct TickKeys {
 
 // What a tick's input asks of the library.
 struct TickRequests {
+    bool lay;  // a click, or Enter or Space, at the pointer for the rules
     bool move_pointer;
     int pointer_x, pointer_y;
     bool empty_key_buffer;
@@ -46,9 +46,9 @@ extern Game game;
 void game_reset();
 void level_input_reset();
 
-// The click, arrow, Enter and F1 handling of one tick, with the pointer at
-// (px, py). The pause itself is the loop's.
-TickRequests level_input_step(const TickKeys &keys, int px, int py);
+// The click, arrow, Enter and F1 handling of one tick. The click itself is
+// the rules' (at the pointer), the pause the loop's.
+TickRequests level_input_step(const TickKeys &keys);
 
 // True when the pointer at (px, py) has moved onto another ground cell
 // that deserves the hover click (the volume is the caller's matter).

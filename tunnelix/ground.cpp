@@ -28,11 +28,11 @@ uint8_t ground_cell_at(int x, int y)
     return ground_cell_under(x, y, &col, &row) ? rules.ground[cell_index(col, row)] : 0;
 }
 
-void lay_piece(int x, int y)
+TickInput tick_input_at(bool lay, int x, int y)
 {
-    int col, row;
-    if (ground_cell_under(x, y, &col, &row))
-        lay_piece_at(col, row);
+    TickInput in{lay, -1, -1};
+    ground_cell_under(x, y, &in.col, &in.row);
+    return in;
 }
 
 void ground_art_reset()
@@ -415,4 +415,35 @@ void draw_mole(BITMAP *page)
         return;
     rotate_sprite_anywhere(page, pic, ground_art.mole_x, ground_art.mole_y,
                            itofix(rules.mole_heading));
+}
+
+void make_level_palette(const RGB *base, int level, RGB *out)
+{
+    for (int i = 0; i < 128; i++)
+        out[i] = base[i];
+    auto shade = [level](unsigned char v) -> unsigned char {
+        if (level % 2)
+            return (unsigned char)(v / 2 + v / 4);
+        return (unsigned char)(2 * v > 63 ? 63 : 2 * v);
+    };
+    for (int i = 128; i < 256; i++) {
+        out[i].r = shade(base[i - 128].r);
+        out[i].g = shade(base[i - 128].g);
+        out[i].b = shade(base[i - 128].b);
+        out[i].filler = 0;
+    }
+    out[128].r = 54;
+    out[128].g = 20;
+    out[128].b = 0;
+}
+
+void tint_dug_texture(BITMAP *texture, int level)
+{
+    if (!texture)
+        return;
+    for (int y = 0; y < texture->h; y++)
+        for (int x = 0; x < texture->w; x++) {
+            int c = getpixel(texture, x, y);
+            putpixel(texture, x, y, level % 2 ? c & 0x7F : c | 0x80);
+        }
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "tunnelix/rules.h"
+
 // Owns its pictures: the masks (make_tunnel_masks) and the two working
 // pictures that create_game_pictures makes with the game's own.
 struct GroundArt {
@@ -35,6 +37,14 @@ enum { TUNNEL_RIM = 1 };
 // The soil picture of a cell's soil kind, or null for none.
 BITMAP *soil_picture(int soil);
 
+// The level's palette: `base` with its upper half made from the lower half,
+// darker on odd levels and brighter on even ones.
+void make_level_palette(const RGB *base, int level, RGB *out);
+
+// Dug tunnels use the lower half of the palette on odd levels, the upper
+// half on even ones.
+void tint_dug_texture(BITMAP *texture, int level);
+
 // Screen points and ground cells: the screen's view of the rules' cells.
 // True inside the ground's rectangle, corners and unused cells included.
 bool over_ground(int x, int y);
@@ -42,8 +52,8 @@ bool over_ground(int x, int y);
 bool ground_cell_under(int x, int y, int *col, int *row);
 // The cell byte under a screen point, 0 off the ground.
 uint8_t ground_cell_at(int x, int y);
-// Lays the queue's next piece in the cell under (x, y).
-void lay_piece(int x, int y);
+// What a tick asks of the rules: a click or not, at the cell under (x, y).
+TickInput tick_input_at(bool lay, int x, int y);
 
 void draw_ground_cell(BITMAP *page, int col, int row);
 void draw_ground(BITMAP *page);

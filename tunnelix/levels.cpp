@@ -114,6 +114,7 @@ void level_rules_setup()
         rules.piece_counters[t] = 6;
 
     rules.queue_scroll = rules.cross_count = rules.cross_repass = 0;
+    rules.piece_laid = false;
     std::memset(rules.dig_passes, 0, sizeof rules.dig_passes);
     rules.alter_timer = rules.prev_redraw = rules.mole_step = 0;
 
@@ -122,35 +123,4 @@ void level_rules_setup()
     rules.mole_wait = rules.mole_speed;
     rules.blocks_left = blocks_for(level);
     set_message(level_message(level).c_str(), 600);
-}
-
-void make_level_palette(const RGB *base, int level, RGB *out)
-{
-    for (int i = 0; i < 128; i++)
-        out[i] = base[i];
-    auto shade = [level](unsigned char v) -> unsigned char {
-        if (level % 2)
-            return (unsigned char)(v / 2 + v / 4);
-        return (unsigned char)(2 * v > 63 ? 63 : 2 * v);
-    };
-    for (int i = 128; i < 256; i++) {
-        out[i].r = shade(base[i - 128].r);
-        out[i].g = shade(base[i - 128].g);
-        out[i].b = shade(base[i - 128].b);
-        out[i].filler = 0;
-    }
-    out[128].r = 54;
-    out[128].g = 20;
-    out[128].b = 0;
-}
-
-void tint_dug_texture(BITMAP *texture, int level)
-{
-    if (!texture)
-        return;
-    for (int y = 0; y < texture->h; y++)
-        for (int x = 0; x < texture->w; x++) {
-            int c = getpixel(texture, x, y);
-            putpixel(texture, x, y, level % 2 ? c & 0x7F : c | 0x80);
-        }
 }

@@ -1,7 +1,7 @@
-// The levels: names, the eleven layouts and the palette of each level.
+// The levels: names, the eleven layouts and the start values they put in
+// the rules.
 #pragma once
 
-#include <allegro.h>
 #include <string>
 
 struct CellPos {
@@ -33,11 +33,3 @@ int level_soil(int level);
 // Puts the level's ground, mole and start values into the rules, for
 // `level` and `difficulty` as they stand in the rules.
 void level_rules_setup();
-
-// The level's palette: `base` with its upper half made from the lower half,
-// darker on odd levels and brighter on even ones.
-void make_level_palette(const RGB *base, int level, RGB *out);
-
-// Dug tunnels use the lower half of the palette on odd levels, the upper
-// half on even ones.
-void tint_dug_texture(BITMAP *texture, int level);

@@ -84,6 +84,7 @@ void lay_piece_at(int col, int row)
         cell = (uint8_t)((cell & 0x8F) | (rules.piece_queue[0] << 4));
     }
     rules.queue_scroll = 32;
+    rules.piece_laid = true;
     rules_event(FX_CONFIRM, 1000);
     std::memmove(rules.piece_queue, rules.piece_queue + 1, 5 * sizeof rules.piece_queue[0]);
     rules.piece_queue[5] = next_queue_piece();
@@ -245,4 +246,22 @@ int mole_speed_for(int level, int difficulty)
 int blocks_for(int level)
 {
     return 2 * level + 8;
+}
+
+void rules_tick(const TickInput &in)
+{
+    if (in.lay) {
+        if (rules.alter_timer != 0)
+            rules_event(FX_ALERT, 1000);
+        else if (on_ground(in.col, in.row) && rules.ground[cell_index(in.col, in.row)] != 0)
+            lay_piece_at(in.col, in.row);
+    }
+    alter_tick();
+    mole_tick();
+    if (rules.queue_scroll > 0)
+        rules.queue_scroll--;
+    if (rules.message_timer == 0)
+        rules.message[0] = 0;
+    else if (--rules.message_timer == 0)
+        rules.message[0] = 0;
 }

@@ -1,5 +1,6 @@
 // The rules of the mole game: the ground, the piece queue, the mole and the
-// score. Plain state and integer arithmetic; nothing here draws.
+// score. Pure: state and one tick's input in, effects queued out; nothing
+// here draws, plays or reads the library's input.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,7 @@ struct Rules {
     int cross_repass;
     int prev_col, prev_row, prev_redraw;
 
+    bool piece_laid;                  // a piece has been laid in this level
     int alter_timer;                  // ticks of a pending replacement
     int alter_col, alter_row;
     int alter_piece;                  // already in bits 4-6
@@ -128,6 +130,19 @@ int mole_speed_for(int level, int difficulty);
 int blocks_for(int level);
 
 void set_message(const char *text, int ticks);
+
+// What one tick of input asks of the rules: a click (or Enter or Space) at
+// cell (col, row), the cell under the pointer, off the ground when the
+// pointer is.
+struct TickInput {
+    bool lay;
+    int col, row;
+};
+
+// One tick of a level in play: the click (refused with an alert while a
+// replacement is pending; laid on any cell of the ground), the pending
+// replacement, the mole, the queue's slide and the message's time.
+void rules_tick(const TickInput &in);
 
 // A uniformly chosen piece 1-7.
 int random_piece();

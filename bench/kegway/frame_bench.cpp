@@ -105,11 +105,12 @@ void BM_BusiestFrame(benchmark::State &state)
                        create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT)};
     for (BITMAP *p : page)
         blit(level_draw.background, p, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    const FrameView view{300, 200, OutlineChoice{OUTLINE_SWAP, CellPos{3, 6}}, 1000};
+    const FrameView view{&pf, &tileset, 300, 200, OutlineChoice{OUTLINE_SWAP, CellPos{3, 6}}, 1000,
+                         false};
     int n = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        draw_frame_into(page[n & 1], pf, tileset, view);
+        draw_frame_into(page[n & 1], view);
         n++;
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

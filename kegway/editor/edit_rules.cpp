@@ -9,13 +9,7 @@
 namespace {
 
 enum {
-    SCREEN_X_OFFSET = 56,  // cell (0, 0)'s box lies this far left of the screen
-    SCREEN_Y_OFFSET = 48,  // and this far above it
-    ROW_PAIR = 2 * ROW_STEP,
-    SLANT_LAST = 14,       // the last column of a box's left slant
-    RIGHT_SLANT = 49,      // the first column of its right slant
-    BOX_LAST = CELL_BOX - 1,
-    STROKE_STEP = 8        // finer than the narrowest part of a cell
+    STROKE_STEP = 8  // finer than the narrowest part of a cell
 };
 
 // Frame of key 0: rows wholly or partly off the top and bottom, then the
@@ -41,24 +35,6 @@ void editor_start_state(Editor &e, int screen_w, int screen_h)
     e.saved = e.level;
     e.modified = false;
     e.file_path.clear();
-}
-
-CellPos cell_at_point(int x, int y)
-{
-    const int xs = x + SCREEN_X_OFFSET, ys = y + SCREEN_Y_OFFSET;
-    const int q = ys / ROW_PAIR, ry = ys % ROW_PAIR;
-    const int c = xs / COLUMN_STEP, rx = xs % COLUMN_STEP;
-    if (rx > BOX_LAST)  // between two boxes of an even row: an odd row's cell
-        return CellPos{(xs - ODD_ROW_SHIFT) / COLUMN_STEP, ry <= ROW_STEP - 1 ? 2 * q - 1 : 2 * q + 1};
-    if (rx <= SLANT_LAST && ry <= ROW_STEP - 1 && ry <= 2 * (SLANT_LAST - rx))
-        return CellPos{c - 1, 2 * q - 1};
-    if (rx <= SLANT_LAST && ry >= ROW_STEP && ry - ROW_STEP > 2 * rx)
-        return CellPos{c - 1, 2 * q + 1};
-    if (rx >= RIGHT_SLANT && ry <= ROW_STEP - 1 && ry <= 2 * rx - 2 * RIGHT_SLANT)
-        return CellPos{c, 2 * q - 1};
-    if (rx >= RIGHT_SLANT && ry >= ROW_STEP && ry - ROW_STEP > 2 * (BOX_LAST - rx))
-        return CellPos{c, 2 * q + 1};
-    return CellPos{c, 2 * q};
 }
 
 void toggle_marker(Level &level, int col, int row, int n)
@@ -202,7 +178,7 @@ bool paint_stroke(Level &level, const Tileset &tiles, int layer, int number,
     const int steps = span / STROKE_STEP + 1;
     for (int i = 0; i <= steps; i++) {
         const int x = x0 + dx * i / steps, y = y0 + dy * i / steps;
-        changed |= paint_cell(level, tiles, layer, number, cell_at_point(x, y));
+        changed |= paint_cell(level, tiles, layer, number, cell_at(x, y));
     }
     return changed;
 }

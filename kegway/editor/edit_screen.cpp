@@ -198,7 +198,7 @@ void draw_editor_info(BITMAP *bmp, const Editor &e, FONT *count_font)
 
 void draw_cell_cursor(BITMAP *bmp, int mouse_x, int mouse_y)
 {
-    const CellPos cell = cell_at_point(mouse_x, mouse_y);
+    const CellPos cell = cell_at(mouse_x, mouse_y);
     int x, y;
     cell_origin(cell.col, cell.row, x, y);
     const int w = white();
@@ -266,7 +266,7 @@ void draw_status_line(BITMAP *bmp, const Editor &e, int mouse_x, int mouse_y)
     const int top = SCREEN_H - STATUS_LINE_H;
     rectfill(bmp, 0, top, SCREEN_W - 1, SCREEN_H - 1, black());
     hline(bmp, 0, top, SCREEN_W - 1, white());
-    const std::string text = status_text(e, cell_at_point(mouse_x, mouse_y));
+    const std::string text = status_text(e, cell_at(mouse_x, mouse_y));
     textout_ex(bmp, font, text.c_str(), STATUS_MARGIN, top + STATUS_TEXT_DY, white(), -1);
     textout_right_ex(bmp, font, "F1: help", SCREEN_W - STATUS_MARGIN, top + STATUS_TEXT_DY, white(), -1);
 }

@@ -126,7 +126,7 @@ void undo_or_redo(bool redo)
 void handle_keys(const Input &in)
 {
     Level &level = editor.level;
-    const CellPos under = cell_at_point(in.x, in.y);
+    const CellPos under = cell_at(in.x, in.y);
     if (down(KEY_T) && !in.ctrl)
         playtest_level();  // returns once the Esc that ended the play is up
     if (down(KEY_0)) {
@@ -191,7 +191,7 @@ void paint(const Input &in)
     Editor &e = editor;
     const bool pick = (in.buttons & MOUSE_MIDDLE) || (in.alt && (in.buttons & MOUSE_LEFT));
     if (latch_press(e.pick_button, pick))
-        tool_pick(e, cell_at_point(in.x, in.y));
+        tool_pick(e, cell_at(in.x, in.y));
     const bool painting = !pick && (in.buttons & MOUSE_LEFT);
     const bool erasing = !pick && !painting && (in.buttons & MOUSE_RIGHT);
     if (!painting && !erasing) {
@@ -207,7 +207,7 @@ void paint(const Input &in)
         changed = paint_stroke(e.level, e.tiles, e.tool_layer, number, e.stroke_x, e.stroke_y, in.x, in.y);
     } else {
         e.stroke_before = e.level;
-        changed = paint_cell(e.level, e.tiles, e.tool_layer, number, cell_at_point(in.x, in.y));
+        changed = paint_cell(e.level, e.tiles, e.tool_layer, number, cell_at(in.x, in.y));
     }
     e.stroke = true;
     e.stroke_x = in.x;

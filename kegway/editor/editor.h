@@ -63,9 +63,6 @@ void editor_start_state(Editor &e, int screen_w, int screen_h);
 
 // ---- Rules: pure, over the level and the tool state ----
 
-// The cell under a screen point (the editor's own test of the hexagons).
-CellPos cell_at_point(int x, int y);
-
 // Places start 1-4 (n = 1-4, records 0-3) or end 1-4 (n = 5-8, records
 // 4-7) on the cell, moving it from its old cell, or takes it away when the
 // cell already carries it.

@@ -68,15 +68,12 @@ bool preview(const std::string &game_dir, const std::string &level_path, const s
     }
 
     level_draw_open();
-    level_draw.red = makecol(255, 0, 0);
-    level_draw.yellow = makecol(255, 255, 0);
-    level_draw.green = makecol(0, 255, 0);
-    colour_clock_sheet(level_draw.clock_sheet, level_draw.red, level_draw.yellow, level_draw.green);
+    level_draw_colours();
     BITMAP *page = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
     draw_playfield(level_draw.background, pf.level, tileset);
     blit(level_draw.background, page, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    FrameView v = {x, y, cursor_outline(pf, cell_at(x, y)), 9999999};
-    draw_frame_into(page, pf, tileset, v);
+    FrameView v = {&pf, &tileset, x, y, cursor_outline(pf, cell_at(x, y)), 9999999, false};
+    draw_frame_into(page, v);
     const bool ok = save_bitmap(out.c_str(), page, tileset.level_palette) == 0;
     destroy_bitmap(page);
     level_draw_reset();

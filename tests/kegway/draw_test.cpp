@@ -40,6 +40,7 @@ struct Screen : ::testing::Test {
     Playfield pf;
     BITMAP *page[2] = {};
     int next = 0;  // the page the next frame goes to
+    bool paused = false;  // what the next frame shows
     std::vector<RLE_SPRITE *> made;
 
     RLE_SPRITE *keep(RLE_SPRITE *s)
@@ -99,7 +100,7 @@ struct Screen : ::testing::Test {
     {
         BITMAP *p = page[next];
         next = 1 - next;
-        draw_frame_into(p, pf, t, FrameView{636, 476, outline, record_score});
+        draw_frame_into(p, FrameView{&pf, &t, 636, 476, outline, record_score, paused});
         return p;
     }
     bool same_as_background(BITMAP *p, int x0, int y0, int x1, int y1)
@@ -271,12 +272,12 @@ TEST_F(Screen, BridgesCoverBarrelsInTheirCellAndNearTheirEdge)
 
 TEST_F(Screen, PauseBoxStaysWhilePausedAndLeavesBothPages)
 {
-    level_draw.pause_box = 4;
+    paused = true;
     BITMAP *a = frame();
     BITMAP *b = frame();
     EXPECT_EQ(getpixel(a, 260, 265), 0);
     EXPECT_EQ(getpixel(b, 260, 265), 0);
-    level_draw.pause_box = -4;
+    paused = false;
     for (int i = 0; i < 4; i++)
         frame();
     EXPECT_EQ(level_draw.pause_box, 0);

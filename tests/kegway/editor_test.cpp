@@ -45,7 +45,7 @@ TEST(EditorCells, EveryScreenPointLiesInTheHexagonOfItsCell)
 {
     for (int y = 0; y < 480; y += 3)
         for (int x = 0; x < 640; x += 3) {
-            const CellPos c = cell_at_point(x, y);
+            const CellPos c = cell_at(x, y);
             ASSERT_GE(c.col, 0);
             ASSERT_LE(c.col, 7);
             ASSERT_GE(c.row, 0);
@@ -72,13 +72,13 @@ TEST(EditorCells, CentresAndCornersOfDrawnCells)
             cell_origin(col, row, x, y);
             if (x + 32 < 0 || x + 32 >= 640)
                 continue;
-            EXPECT_EQ(cell_at_point(x + 32, y + 32), (CellPos{col, row}));
+            EXPECT_EQ(cell_at(x + 32, y + 32), (CellPos{col, row}));
             // Just inside the hexagon's top edge and its left point.
             if (x + 15 >= 0) {
-                EXPECT_EQ(cell_at_point(x + 15, y + 1), (CellPos{col, row}));
+                EXPECT_EQ(cell_at(x + 15, y + 1), (CellPos{col, row}));
             }
             if (x + 1 >= 0) {
-                EXPECT_EQ(cell_at_point(x + 1, y + 32), (CellPos{col, row}));
+                EXPECT_EQ(cell_at(x + 1, y + 32), (CellPos{col, row}));
             }
         }
 }
@@ -319,7 +319,7 @@ TEST_F(Painting, FastStrokePaintsEveryCellItCrosses)
     paint_stroke(level, tiles, TOOL_PATH, 4, 20, 200, 620, 260);
     for (int x = 20; x <= 620; x++) {
         const int y = 200 + (x - 20) * 60 / 600;
-        const CellPos c = cell_at_point(x, y);
+        const CellPos c = cell_at(x, y);
         EXPECT_EQ(level.grid[c.row][c.col].p, 4) << x << "," << y;
     }
 }

@@ -41,7 +41,6 @@ TEST(KeptBlocks, FramesMatchFramesDrawnWhole)
     board_start_values();
     random_seed(board.rng, 5);
     board_fill_queue();
-    play_start_game();
 
     BITMAP *background = item_bitmap(ITEM_BACKGROUND);
     BITMAP *page[2], *whole = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);

@@ -1,5 +1,5 @@
-// Input around the rules: button latches, zaps and combos, gravity turns,
-// the hover tick and the end-of-game combo.
+// The screen's side of a tick: the rules' events played in order, the
+// burst sound re-armed, the hover tick.
 #include "fixture.h"
 #include "particles.h"
 #include "play.h"
@@ -16,65 +16,8 @@ const int MISS_X = 600, MISS_Y = 300;
 
 }  // namespace
 
-TEST_F(Input, HeldLeftButtonZapsOnceAndANewPressZapsAgain)
-{
-    play_start_game();
-    play_tick(BLOCK_X, BLOCK_Y, LEFT_BUTTON);
-    EXPECT_EQ(board.zaps, 7);
-    // The block from (4, 2) slides into (5, 1); holding zaps nothing more.
-    for (int t = 0; t < 200; t++)
-        play_tick(BLOCK_X, BLOCK_Y, LEFT_BUTTON);
-    EXPECT_EQ(board.zaps, 7);
-    play_tick(BLOCK_X, BLOCK_Y, 0);
-    play_tick(BLOCK_X, BLOCK_Y, LEFT_BUTTON);
-    EXPECT_EQ(board.zaps, 6);
-}
-
-TEST_F(Input, PressWithoutZapsWaitsUntilZapsReturn)
-{
-    play_start_game();
-    board.zaps = 0;
-    board.combo_points = 50;
-    play_tick(BLOCK_X, BLOCK_Y, LEFT_BUTTON);
-    EXPECT_EQ(board.cell[5][1].colour, 0) << "no zap";
-    EXPECT_EQ(board.combo_points, 50) << "an ignored press keeps the combo";
-    EXPECT_FALSE(play.left.held);
-    // Zaps come back while the button is still held: the zap happens now.
-    board.zaps = 1;
-    play_tick(BLOCK_X, BLOCK_Y, LEFT_BUTTON);
-    EXPECT_EQ(board.zaps, 0);
-    EXPECT_EQ(board.last_combo, 50);
-}
-
-TEST_F(Input, AnyClickMovesThePendingComboToLastCombo)
-{
-    play_start_game();
-    board.combo_points = 200;
-    board.last_combo = 7;
-    play_tick(MISS_X, MISS_Y, LEFT_BUTTON);
-    EXPECT_EQ(board.last_combo, 200);
-    EXPECT_EQ(board.combo_points, 0);
-    EXPECT_EQ(board.zaps, 8) << "a miss costs nothing";
-    // With no combo pending the last one stays on show.
-    play_tick(MISS_X, MISS_Y, 0);
-    play_tick(MISS_X, MISS_Y, LEFT_BUTTON);
-    EXPECT_EQ(board.last_combo, 200);
-}
-
-TEST_F(Input, RightButtonTurnsGravityOncePerPress)
-{
-    play_start_game();
-    const int presses[] = {RIGHT_BUTTON, RIGHT_BUTTON, RIGHT_BUTTON, 0, RIGHT_BUTTON, 0, 0};
-    const int want[] = {1, 1, 1, 1, 0, 0, 0};
-    for (int i = 0; i < 7; i++) {
-        play_tick(MISS_X, MISS_Y, presses[i]);
-        EXPECT_EQ(board.gravity_flag, want[i]) << "tick " << i;
-    }
-}
-
 TEST_F(Input, TickRunsTheRulesInOrderAndRearmsTheBurstSound)
 {
-    play_start_game();
     // First tick: the drop comes in; zapping in the same tick bursts once.
     play_tick(BLOCK_X, BLOCK_Y, LEFT_BUTTON);
     EXPECT_NE(board.cell[1][3].colour, EMPTY);
@@ -117,19 +60,4 @@ TEST_F(Input, HoverTicksOnceForEachNewRestingBlock)
     play_reset();
     EXPECT_EQ(play.hover_column, 0);
     EXPECT_EQ(play.hover_row, 0);
-}
-
-TEST_F(Input, PendingComboCountsOnceMoreAtTheEnd)
-{
-    struct Case {
-        int combo, score, final_score, last_combo;
-    } cases[] = {{200, 1000, 1200, 200}, {0, 1000, 1000, 30}};
-    for (const Case &k : cases) {
-        board.combo_points = k.combo;
-        board.score = k.score;
-        board.last_combo = 30;
-        play_finish();
-        EXPECT_EQ(board.score, k.final_score);
-        EXPECT_EQ(board.last_combo, k.last_combo);
-    }
 }

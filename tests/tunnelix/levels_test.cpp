@@ -161,7 +161,7 @@ TEST(Levels, FirstLevelIsWonByDiggingTheTargetThenTheNextFollows)
     level_rules_setup();
     for (const Lay &l : path) {
         rules.piece_queue[0] = l.piece;
-        lay_piece(GROUND_X + 64 * l.col + 10, GROUND_Y + 64 * l.row + 10);
+        lay_piece_at(l.col, l.row);
     }
     int ticks = 0;
     while (rules.blocks_left >= 0 && rules.game_end == GAME_PLAYING && ticks < 100000)

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ground.h"
-#include "rules.h"
-#include "tunnelix/reset_all.h"
+#include "tunnelix/rules.h"
 
 namespace {
 
@@ -24,17 +22,12 @@ std::vector<Heard> heard()
     return out;
 }
 
-// Screen point in the middle of a cell.
-int cx(int col) { return GROUND_X + CELL_SIZE * col + 32; }
-int cy(int row) { return GROUND_Y + CELL_SIZE * row + 32; }
-
 uint8_t &cell(int col, int row) { return rules.ground[cell_index(col, row)]; }
 
 struct Rules_ : ::testing::Test {
     void SetUp() override
     {
-        tunnelix_reset_all();
-        rules.event_count = 0;
+        rules_reset();
         for (uint8_t &c : rules.ground)
             c = 1;  // plain soil everywhere
         for (int i = 0; i < 6; i++)
@@ -80,23 +73,9 @@ TEST(PieceTable, EachPieceLeadsTheMoleOnOrRefusesIt)
                 << "piece " << piece << " moving " << moving;
 }
 
-TEST_F(Rules_, CellUnderAPointStopsAtTheGroundsEdges)
-{
-    cell(0, 0) = 0x11;
-    cell(8, 6) = 0x16;
-    struct Case {
-        int x, y, expected;
-    } cases[] = {
-        {32, 20, 0x11}, {607, 467, 0x16}, {31, 100, 0}, {608, 100, 0},
-        {100, 19, 0},   {100, 468, 0},    {-500, 100, 0},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(ground_cell_at(c.x, c.y), c.expected) << c.x << "," << c.y;
-}
-
 TEST_F(Rules_, LayingOnPlainGroundTakesTheQueueHeadFreeOfCharge)
 {
-    lay_piece(cx(3), cy(2));
+    lay_piece_at(3, 2);
     EXPECT_EQ(cell(3, 2), 0x11);  // piece 1 on soil 1, not dug
     EXPECT_EQ(rules.score, 0);
     EXPECT_EQ(rules.queue_scroll, 32);
@@ -114,7 +93,7 @@ TEST_F(Rules_, DugCellsRefuseAClickWithASound)
     for (int col = 1; col <= 3; col++) {
         uint8_t before = cell(col, 1);
         rules.event_count = 0;
-        lay_piece(cx(col), cy(1));
+        lay_piece_at(col, 1);
         EXPECT_EQ(cell(col, 1), before);
         EXPECT_EQ(rules.piece_queue[0], 1);
         EXPECT_EQ(rules.queue_scroll, 0);
@@ -130,7 +109,7 @@ TEST_F(Rules_, ReplacingChargesAtOnceAndPutsTheNewPieceInLater)
         SetUp();
         rules.difficulty = difficulty;
         cell(5, 5) = 0x21;  // an undug vertical piece
-        lay_piece(cx(5), cy(5));
+        lay_piece_at(5, 5);
         EXPECT_EQ(cell(5, 5), 0x01) << "the old piece goes at once";
         EXPECT_EQ(rules.score, -25);
         EXPECT_EQ(rules.alter_timer, 150 + 50 * difficulty);
@@ -154,7 +133,7 @@ TEST_F(Rules_, CountersForceTypesIntoTheQueueByPlacementCount)
     // Placements 6-14 append 1, 2, 3, 4, 5, 6, 1, 7, 2; the first five are random.
     const int forced[] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 1, 7, 2};
     for (int placement = 1; placement <= 14; placement++) {
-        lay_piece(cx(placement % 9), cy(placement / 9 + 1));
+        lay_piece_at(placement % 9, placement / 9 + 1);
         int appended = rules.piece_queue[5];
         if (forced[placement - 1])
             EXPECT_EQ(appended, forced[placement - 1]) << "placement " << placement;

@@ -8,6 +8,7 @@
 #include "fake_data.h"
 #include "frame.h"
 #include "game.h"
+#include "ground.h"
 #include "levels.h"
 #include "options.h"
 #include "prefs.h"
@@ -35,7 +36,13 @@ struct LevelInput_ : ::testing::Test {
         rules.event_count = 0;
     }
 
-    TickRequests tick(TickKeys k, int x = 300, int y = 200) { return level_input_step(k, x, y); }
+    // One tick of a level's input and rules with the pointer at (x, y).
+    TickRequests tick(TickKeys k, int x = 300, int y = 200)
+    {
+        TickRequests r = level_input_step(k);
+        rules_tick(tick_input_at(r.lay, x, y));
+        return r;
+    }
     uint8_t at(int col, int row) { return rules.ground[cell_index(col, row)]; }
 };
 
@@ -134,6 +141,22 @@ TEST_F(LevelInput_, HoverSoundsOncePerGroundCellEntered)
     EXPECT_FALSE(hover_entered_cell(620, 200)) << "off the ground";
     EXPECT_TRUE(hover_entered_cell(364, 200)) << "back from off the ground";
 }
+
+TEST(Ground, CellUnderAPointStopsAtTheGroundsEdges)
+{
+    tunnelix_reset_all();
+    rules.ground[cell_index(0, 0)] = 0x11;
+    rules.ground[cell_index(8, 6)] = 0x16;
+    struct Case {
+        int x, y, expected;
+    } cases[] = {
+        {32, 20, 0x11}, {607, 467, 0x16}, {31, 100, 0}, {608, 100, 0},
+        {100, 19, 0},   {100, 468, 0},    {-500, 100, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ground_cell_at(c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
 
 TEST(Menus, PointerSelectsOnlyInsideTheBands)
 {
