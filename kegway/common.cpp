@@ -36,10 +36,5 @@ const DatafileItem COMMON_ITEMS[COMMON_OBJECTS] = {
 
 DATAFILE *load_common_datafile(const char *path)
 {
-    DATAFILE *data = load_datafile_checked(native_path(path).c_str());
-    if (data && datafile_items_check(data, COMMON_ITEMS, COMMON_OBJECTS) != 0) {
-        unload_datafile(data);
-        return nullptr;
-    }
-    return data;
+    return load_datafile_items(native_path(path).c_str(), COMMON_ITEMS, COMMON_OBJECTS);
 }

@@ -33,13 +33,6 @@ enum {
     SHADOW = 2
 };
 
-void clear_both_pages()
-{
-    clear_bitmap(pages.draw_page);
-    show_page(SHOW_PRESENT);
-    clear_bitmap(pages.draw_page);
-}
-
 void start_level_palette()
 {
     PALETTE pal;

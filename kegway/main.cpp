@@ -6,6 +6,7 @@
 #include "kegway/game.h"
 #include "kegway/program.h"
 #include "kegway/title.h"
+#include "shell/program.h"
 
 static void menu_loop()
 {
@@ -22,10 +23,10 @@ static void menu_loop()
 
 int main(int argc, char **argv)
 {
-    if (const int started = kegway_start(argc, argv); started != 0)
-        return started == START_REFUSED ? 2 : 0;
+    if (const int started = kegway_start(argc, argv); started != EXIT_OK)
+        return started;
     menu_loop();
     kegway_stop();
-    return 0;
+    return EXIT_OK;
 }
 END_OF_MAIN()

@@ -7,7 +7,7 @@
 #include "kegway/levelset.h"
 #include "kegway/options.h"
 #include "kegway/sound.h"
-#include "kegway/starfield.h"
+#include "kegway/title.h"
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/pages.h"
@@ -106,18 +106,6 @@ void palette_scale(PALETTE pal, int first, int count, const RGB *src, int src_fi
     }
 }
 
-void palette_fade_step(PALETTE pal)
-{
-    for (int i = 0; i < PAL_SIZE; i++) {
-        if (pal[i].r)
-            pal[i].r--;
-        if (pal[i].g)
-            pal[i].g--;
-        if (pal[i].b)
-            pal[i].b--;
-    }
-}
-
 void title_palette_build(PALETTE pal, const RGB *logo_low, const RGB *logo_high,
                          const RGB *title_art)
 {
@@ -166,11 +154,6 @@ int credit_colour(int timer)
     if (timer > CREDIT_FADE_OUT_START)
         return GREEN_RAMP + RAMP_SIZE - 1;
     return GREEN_RAMP + timer / 4;
-}
-
-void clear_both_pages()
-{
-    draw_present_draw([] { clear_bitmap(pages.draw_page); });
 }
 
 void start_title_music()
@@ -257,7 +240,7 @@ int main_menu()
                  CREDIT_Y + 10, 0);
         release_bitmap(page);
         erase_dirty_rects();
-        starfield_draw_on(page, n);
+        starfield_draw_on(starfield, page, n);
         acquire_bitmap(page);
         draw_logo(page, 0, nullptr);
         if (menu.fade < 0) {
@@ -279,7 +262,7 @@ int main_menu()
             return ITEM_QUIT;
         if (menu.fade > 0) {
             menu.fade--;
-            palette_fade_step(menu.fade_palette);
+            palette_step_toward(menu.fade_palette, black_palette, 1);
             palette_show(menu.fade_palette);
             continue;
         }

@@ -120,8 +120,6 @@ void title_palette_build(PALETTE pal, const RGB *logo_low, const RGB *logo_high,
 void palette_scale(PALETTE pal, int first, int count, const RGB *src, int src_first, int level);
 // Entries [first, first + count) black.
 void palette_black(PALETTE pal, int first, int count);
-// One fade step: every non-zero component one lower.
-void palette_fade_step(PALETTE pal);
 
 // The item whose button lies under (x, y): the first whose rectangle holds
 // the point strictly inside decides, by its mask's pixel there. `masks`
@@ -133,8 +131,6 @@ int menu_item_at(int x, int y);
 // unseen.
 int credit_colour(int timer);
 
-// Clears both pages, leaving one shown and the other to draw on.
-void clear_both_pages();
 // The title music (or its new volume); waits while X is held.
 void start_title_music();
 // Fills the rectangles drawn two frames ago on this page and starts a new list.

@@ -7,7 +7,7 @@
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
-#include "kegway/starfield.h"
+#include "kegway/title.h"
 #include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
@@ -213,7 +213,7 @@ void options_draw(BITMAP *page, int ticks, int mx, int my)
                  options.pointer_x[0] + pointer->w - 1, options.pointer_y[0] + pointer->h - 1, 0);
     rectfill(page, TITLE_MARGIN, TITLE_TOP, SCREEN_WIDTH - TITLE_MARGIN, TITLE_BOTTOM, 0);
     release_bitmap(page);
-    starfield_draw_on(page, ticks);
+    starfield_draw_on(starfield, page, ticks);
     acquire_bitmap(page);
     textout_centre_ex(page, text_font(), HEADING, SCREEN_WIDTH / 2, HEADING_Y, options.yellow, -1);
     clipped_text(page, options.set_title.c_str(), SCREEN_WIDTH / 2, TITLE_TOP, true, TITLE_MARGIN,

@@ -28,7 +28,6 @@ namespace {
 
 enum {
     PALETTE_SIZE = 256,
-    COMPONENT_MAX = 63,
     FONT_RAMP = 176,        // the font's shading: entries 176-183
     FONT_RAMP_SIZE = 8,
     FONT_RAMP_STEP = 3,
@@ -58,13 +57,6 @@ const BrightnessRange brightness_ranges[] = {
     {184, &Settings::pointerbrightness}, {192, &Settings::panelbrightness},
 };
 
-int brightened(int component, int setting)
-{
-    if (setting < 0 || setting > 7)
-        return component;
-    return std::min<int>(COMPONENT_MAX, std::max(0, component * (setting + 1) / 4));
-}
-
 void set_grey(RGB &c, int v)
 {
     c.r = c.g = c.b = (unsigned char)v;
@@ -78,12 +70,14 @@ void next_tick()
 }
 
 // Fades are cut short when the program is asked to quit: it has a second.
+// From black, a step of 1 after each frame but the first.
 void fade_in(const RGB *level)
 {
-    RGB pal[PALETTE_SIZE];
+    RGB pal[PALETTE_SIZE] = {};
     for (int k = 0; k < FADE_STEPS && !quit_requested(); k++) {
         next_tick();
-        fade_in_palette(level, k, pal);
+        if (k > 0)
+            palette_step_toward(pal, level, 1);
         apply_palette(pal);
     }
 }
@@ -94,7 +88,7 @@ void fade_out(const RGB *level)
     std::copy(level, level + PALETTE_SIZE, pal);
     for (int k = 0; k < FADE_STEPS && !quit_requested(); k++) {
         next_tick();
-        fade_out_step(pal);
+        palette_step_toward(pal, black_palette, 1);
         apply_palette(pal);
     }
 }
@@ -114,9 +108,7 @@ void intro_plaque(BITMAP *b)
 
 void intro_screen(const Level &level)
 {
-    clear_bitmap(pages.draw_page);
-    show_page(SHOW_PRESENT);
-    clear_bitmap(pages.draw_page);
+    clear_both_pages();
     RGB pal[PALETTE_SIZE];
     intro_palette(pal);
     intro_plaque(pages.draw_page);
@@ -162,7 +154,7 @@ void refuse_level(const Level &level, const char *missing)
     PALETTE pal;
     std::copy(default_palette, default_palette + PALETTE_SIZE, pal);
     set_grey(pal[0], 0);
-    set_grey(pal[255], COMPONENT_MAX);
+    set_grey(pal[255], PALETTE_COMPONENT_MAX);
     palette_show(pal);
     show_page(SHOW_RESET);
     alert(first.c_str(), second.c_str(), "The level cannot be played.", "OK", nullptr, 0, 0);
@@ -268,13 +260,8 @@ void brightness_palette(const RGB *in, RGB *out)
     const int ranges = (int)(sizeof brightness_ranges / sizeof brightness_ranges[0]);
     for (int r = 0; r < ranges; r++) {
         const int last = r + 1 < ranges ? brightness_ranges[r + 1].first : PALETTE_SIZE;
-        const int s = settings.*brightness_ranges[r].setting;
-        for (int i = brightness_ranges[r].first; i < last; i++) {
-            out[i].r = (unsigned char)brightened(in[i].r, s);
-            out[i].g = (unsigned char)brightened(in[i].g, s);
-            out[i].b = (unsigned char)brightened(in[i].b, s);
-            out[i].filler = 0;
-        }
+        const int first = brightness_ranges[r].first;
+        palette_brighten(in, settings.*brightness_ranges[r].setting, out, first, last - first);
     }
 }
 
@@ -285,12 +272,6 @@ void apply_palette(const RGB *palette)
     palette_show(out);
 }
 
-void pause_palette(const RGB *level, RGB *out)
-{
-    for (int i = 0; i < PALETTE_SIZE; i++)
-        set_grey(out[i], (level[i].r + level[i].g + level[i].b) / 5);
-}
-
 void shown_palette(const RGB *level, bool paused, RGB *out)
 {
     if (paused)
@@ -299,36 +280,14 @@ void shown_palette(const RGB *level, bool paused, RGB *out)
         std::copy(level, level + PALETTE_SIZE, out);
 }
 
-void fade_in_palette(const RGB *level, int k, RGB *out)
-{
-    for (int i = 0; i < PALETTE_SIZE; i++) {
-        out[i].r = (unsigned char)std::min<int>(level[i].r, k);
-        out[i].g = (unsigned char)std::min<int>(level[i].g, k);
-        out[i].b = (unsigned char)std::min<int>(level[i].b, k);
-        out[i].filler = 0;
-    }
-}
-
-void fade_out_step(RGB *pal)
-{
-    for (int i = 0; i < PALETTE_SIZE; i++) {
-        if (pal[i].r > 0)
-            pal[i].r--;
-        if (pal[i].g > 0)
-            pal[i].g--;
-        if (pal[i].b > 0)
-            pal[i].b--;
-    }
-}
-
 void intro_palette(RGB *out)
 {
     for (int i = 0; i < PALETTE_SIZE; i++)
         set_grey(out[i], 0);
     // Warm gold from the top of the letters down, a dark edge round them.
     for (int i = 0; i < FONT_RAMP_SIZE - 1; i++)
-        out[FONT_RAMP + i] = RGB{(unsigned char)(COMPONENT_MAX - i),
-                                 (unsigned char)(COMPONENT_MAX - FONT_RAMP_STEP * i),
+        out[FONT_RAMP + i] = RGB{(unsigned char)(PALETTE_COMPONENT_MAX - i),
+                                 (unsigned char)(PALETTE_COMPONENT_MAX - FONT_RAMP_STEP * i),
                                  (unsigned char)(48 - 6 * i), 0};
     out[FONT_EDGE] = RGB{4, 2, 0, 0};
     out[PLAQUE_FILL] = RGB{6, 4, 2, 0};

@@ -43,14 +43,8 @@ void level_play_reset();
 // `in` through the brightness settings: each of six ranges of entries scaled
 // by (setting + 1) / 4, truncated and limited to 63.
 void brightness_palette(const RGB *in, RGB *out);
-// Every entry grey with (r + g + b) / 5 of its level colour.
-void pause_palette(const RGB *level, RGB *out);
 // What the display shows (before brightness) paused or not.
 void shown_palette(const RGB *level, bool paused, RGB *out);
-// Step k of the fade in: every component the smaller of the level's and k.
-void fade_in_palette(const RGB *level, int k, RGB *out);
-// One step of the fade out: every component above 0 lowered by 1.
-void fade_out_step(RGB *pal);
 // The introduction's palette: black but for the font's shading ramp
 // (176-182 gold, 183 its dark edge) and the plaque's three colours.
 void intro_palette(RGB *out);

@@ -15,43 +15,28 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
+static const char COMMON_FILE[] = "KDATA/COMMON.DAT";
+
 int kegway_start(int argc, char **argv)
 {
-    enter_program_dir();
-    saves_enter("kegway", "KDATA");
-    if (shell_start() != 0) {
-        std::printf("%s", NO_SCREEN_MESSAGE);
-        return -1;
-    }
-    if (input_session_open(argc, argv, KEGWAY_WINDOW_TITLE) != 0) {
-        allegro_exit();
-        return START_REFUSED;
-    }
-    read_prefs();
-
     settings.fliptype = 0;
-    const int opened = pages_open(fliptype_from_args(argc, argv));
-    if (opened == OPEN_NO_MODE) {
-        allegro_exit();
-        std::printf("%s", NO_SCREEN_MESSAGE);
-        return -1;
-    }
-    if (opened != OPEN_OK)
-        return -1;
+    const ProgramSpec spec = {"kegway", "KDATA", KEGWAY_WINDOW_TITLE, false, read_prefs};
+    if (const int started = program_start(argc, argv, spec); started != EXIT_OK)
+        return started;
     settings.fliptype = pages.fliptype;
-    set_window_title(KEGWAY_WINDOW_TITLE);
     set_display_switch_callback(SWITCH_IN, switch_handler);
     sound_init();
 
     show_page(SHOW_PRESENT);
     show_page(SHOW_RESET);
 
-    common.common_datafile = load_common_datafile("KDATA/COMMON.DAT");
+    common.common_datafile = load_common_datafile(COMMON_FILE);
     if (!common.common_datafile) {
         // Leave no unpacked music behind.
         music_stop();
         sound_shutdown();
-        return -1;
+        pages_close();
+        return program_fail(data_error(COMMON_FILE).c_str());
     }
     clock_start(TICKS_60HZ);
     common.common_font = (FONT *)common.common_datafile[COMMON_FONT].dat;
@@ -59,15 +44,13 @@ int kegway_start(int argc, char **argv)
     if (settings.mousespeed)
         set_mouse_speed(settings.mousespeed, settings.mousespeed);
     kegway_hiscore_setup();
-    return 0;
+    return EXIT_OK;
 }
 
 void kegway_stop()
 {
     input_session_close();
-    clear_bitmap(pages.draw_page);
-    show_page(SHOW_PRESENT);
-    clear_bitmap(pages.draw_page);
+    clear_both_pages();
     show_page(SHOW_RESET);
     clock_stop();
     music_stop();

@@ -10,10 +10,8 @@ inline constexpr char KEGWAY_WINDOW_TITLE[] = "Kegway V1.05";
 // level list (before the display, so a damaged progress line can still be
 // shown in a message box), the display pages and window, the sound, the
 // common datafile and its font, the mouse speed and the high-score table.
-// 0 when the game can run; -1 when it cannot, with the reason already shown
-// and everything it started stopped again; START_REFUSED when the command
-// line names a recording that cannot be replayed or written.
-enum { START_REFUSED = -2 };
+// EXIT_OK when the game can run, else the exit code (shell/program.h), with
+// the reason already shown and everything it started stopped again.
 int kegway_start(int argc, char **argv);
 
 // The shutdown in the reverse order; the preferences are written last,

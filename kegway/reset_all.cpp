@@ -11,7 +11,6 @@
 #include "kegway/playfield.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
-#include "kegway/starfield.h"
 #include "kegway/tileset.h"
 #include "kegway/title.h"
 #include "shell/audio.h"
@@ -29,7 +28,7 @@ void kegway_reset_all()
     playfield_reset();
     tileset_reset();
     title_reset();
-    starfield_reset();
+    starfield_free(starfield);
     options_reset();
     menu_reset();
     sound_reset();

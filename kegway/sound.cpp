@@ -49,7 +49,7 @@ std::string music_file(int context)
 static void unpack_music()
 {
     data_password(KEGWAY_DAT_PASSWORD);
-    DATAFILE *music = load_datafile("KDATA/MUSIC.DAT");
+    DATAFILE *music = load_datafile_checked("KDATA/MUSIC.DAT");
     if (music) {
         for (int i = 0; i < 3 && music[i].type != DAT_END; i++) {
             FILE *f = std::fopen(unpacked_files[i], "wb");

@@ -94,7 +94,8 @@ bool has_editor_mark(const DATAFILE *data)
     return false;
 }
 
-// "KDATA/LEVSET%02d.DAT" for number >= 0, else the name as stored.
+}  // namespace
+
 std::string tileset_path(const char *name, int number)
 {
     if (number < 0)
@@ -103,8 +104,6 @@ std::string tileset_path(const char *name, int number)
     std::snprintf(path, sizeof path, "KDATA/LEVSET%02d.DAT", number);
     return path;
 }
-
-}  // namespace
 
 RLE_SPRITE **tileset_slot(Tileset &t, const char *name, bool editor)
 {

@@ -43,6 +43,9 @@ void tileset_fill(Tileset &t, DATAFILE *data, bool editor);
 // datafile cannot be loaded (then no tileset is loaded). A font in the
 // tileset becomes common.game_font until unload_level_tileset.
 int load_level_tileset(const char *name, int number);
+// The file of a tileset: "KDATA/LEVSET%02d.DAT" for number >= 0, else the
+// name as stored.
+std::string tileset_path(const char *name, int number);
 void unload_level_tileset();
 
 // The editor's loader, into its own Tileset: as load_level_tileset, but

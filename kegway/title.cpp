@@ -4,7 +4,6 @@
 
 #include "kegway/menu.h"
 #include "kegway/sound.h"
-#include "kegway/starfield.h"
 #include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
@@ -12,6 +11,9 @@
 #include "shell/timing.h"
 
 Title title;
+Starfield starfield;
+// Trails of six in three ramps of sixteen from entry 96, a shade per 128 of depth.
+const StarLook KEGWAY_STARS = {200, 6, 3, 96, 16, 128};
 
 // One full turn of the barrel per 256 pixels it rolls; the offset sets
 // how it stands when it comes in.
@@ -131,7 +133,7 @@ static void draw_barrel(BITMAP *page)
 void title_frame(BITMAP *page, int ticks)
 {
     dirty_fill(menu.rects, page, 0);
-    starfield_draw_on(page, ticks);
+    starfield_draw_on(starfield, page, ticks);
     acquire_bitmap(page);
     for (int p = title_flash_due(title.tick, title.flash_mode); p >= 0;
          p = title_flash_due(title.tick, title.flash_mode))
@@ -174,7 +176,7 @@ static bool skip_requested()
 static void title_free()
 {
     title_reset();
-    starfield_reset();
+    starfield_free(starfield);
     menu.rects = DirtyRects{};
 }
 
@@ -188,7 +190,7 @@ int title_sequence(DATAFILE *common_datafile)
     } catch (const std::bad_alloc &) {
         return -1;
     }
-    if (!starfield_make()) {
+    if (!starfield_make(starfield, KEGWAY_STARS)) {
         title_free();
         return -1;
     }

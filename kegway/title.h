@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "shell/starfield.h"
+
 enum { MENU_PLAY = 1, MENU_EDITOR = 2, MENU_QUIT = 5 };
 
 // Ticks of the animation (60 a second) at which its stages begin.
@@ -31,6 +33,10 @@ struct Title {
 };
 
 extern Title title;
+
+// The star field behind the title, the menu and the options screen.
+extern Starfield starfield;
+extern const StarLook KEGWAY_STARS;
 
 void title_reset();
 

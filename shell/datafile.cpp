@@ -506,3 +506,13 @@ int save_bmp_clear(const char *path, BITMAP *bmp, const RGB *pal)
     packfile_password(password_in_force.empty() ? nullptr : password_in_force.c_str());
     return result;
 }
+
+DATAFILE *load_datafile_items(const char *path, const DatafileItem *items, int count)
+{
+    DATAFILE *data = load_datafile_checked(path);
+    if (data && datafile_items_check(data, items, count) != 0) {
+        unload_datafile(data);
+        return nullptr;
+    }
+    return data;
+}

@@ -50,6 +50,11 @@ struct DatafileItem {
 // (a palette must also hold all 256 entries).
 int datafile_items_check(const DATAFILE *data, const DatafileItem *items, int count);
 
+// load_datafile_checked, then datafile_items_check: the one way a program
+// loads a datafile it reads items of. Null for a missing or damaged file or
+// one without the items, in their order and kinds.
+DATAFILE *load_datafile_items(const char *path, const DatafileItem *items, int count);
+
 // The type as `dat` names it ("BMP", "RLE", "PAL", "FONT", "SAMP", "DATA"...),
 // so generators and tests can take an item's kind from the same table.
 const char *datafile_type_tag(int type);

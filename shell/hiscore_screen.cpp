@@ -97,9 +97,7 @@ void hiscore_draw_name(BITMAP *page, const char *name, int y, int colour, int ba
 void hiscore_show()
 {
     const HiscoreConfig &c = hiscore.config;
-    clear_bitmap(pages.draw_page);
-    show_page(SHOW_PRESENT);
-    clear_bitmap(pages.draw_page);
+    clear_both_pages();
     if (c.screen_start)
         c.screen_start();
 

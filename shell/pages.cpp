@@ -76,6 +76,11 @@ static void swap_memory_pages()
                                                           : pages.first_page;
 }
 
+void clear_both_pages()
+{
+    draw_present_draw([] { clear_bitmap(pages.draw_page); });
+}
+
 void show_page(int mode)
 {
     if (pages.fliptype == FLIP_MEMORY) {

@@ -9,7 +9,7 @@
 // The display mode of all three programs, and the size of each page.
 enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480 };
 // What a program says when it cannot have that mode.
-#define NO_SCREEN_MESSAGE "Couldn't open screen in 640*480*8\n"
+#define NO_SCREEN_LINE "Couldn't open screen in 640*480*8"
 
 enum {
     FLIP_PAGES = 0,    // two video pages, presented by page flipping
@@ -58,6 +58,10 @@ void show_page_flipping_offset();
 // 0 while the first page is the draw page, 1 for the second: the index of
 // per-page bookkeeping (what was drawn where two presents ago).
 int draw_page_index();
+
+// Clears both pages: the draw page, presented (the display goes black),
+// then the next draw page.
+void clear_both_pages();
 
 // Draws into both page bitmaps without presenting: `draw(page)` for each.
 template <class Draw> void draw_into_both_pages(Draw draw)

@@ -1,10 +1,14 @@
 #include "shell/program.h"
 
 #include <allegro.h>
+#include <cstdio>
 #include <cstdlib>
 
 #include "shell/input.h"
+#include "shell/pages.h"
 #include "shell/quit.h"
+#include "shell/saves.h"
+#include "shell/system.h"
 
 int shell_start()
 {
@@ -20,4 +24,37 @@ int shell_start()
     input_install();
     quit_close_button_install();
     return 0;
+}
+
+int program_fail(const char *message)
+{
+    if (system_driver)
+        allegro_exit();
+    std::printf("%s\n", message);
+    std::fflush(stdout);
+    return EXIT_CANNOT_START;
+}
+
+std::string data_error(const char *file)
+{
+    return std::string("Error loading ") + file;
+}
+
+int program_start(int argc, char **argv, const ProgramSpec &spec)
+{
+    enter_program_dir();
+    saves_enter(spec.name, spec.save_dir);
+    if (shell_start() != 0)
+        return program_fail(NO_SCREEN_LINE);
+    if (input_session_open(argc, argv, spec.title) != 0) {
+        allegro_exit();
+        return EXIT_RECORDING_REFUSED;
+    }
+    if (spec.before_display)
+        spec.before_display();
+    pages.reset_shows_screen = spec.reset_shows_screen;
+    if (pages_open(fliptype_from_args(argc, argv)) != OPEN_OK)
+        return program_fail(NO_SCREEN_LINE);
+    set_window_title(spec.title);
+    return EXIT_OK;
 }

@@ -1,8 +1,43 @@
 // Start-up shared by the three programs.
 #pragma once
 
+#include <string>
+
 // Installs the library with its timer, keyboard and mouse, the quit
 // request and the per-tick input; -1 when that cannot be done. Without an
 // X display the library's timer would crash, so that case fails before the
 // library is touched.
 int shell_start();
+
+// The exit codes of the three programs.
+enum {
+    EXIT_OK = 0,                // the player left: Esc, Quit, the close button, a signal
+    EXIT_CANNOT_START = 1,      // no display, no 640x480 screen or the data missing or
+                                // damaged; a line on standard output says which
+    EXIT_RECORDING_REFUSED = 2  // -replay or -record named a recording that cannot be
+                                // played or written; the reason is on standard error
+};
+
+// What a program's start-up needs to know of it.
+struct ProgramSpec {
+    const char *name;          // its per-user save folder's name
+    const char *save_dir;      // the folder of its saves beside the program
+    const char *title;         // the window's title; it names the version of a recording
+    bool reset_shows_screen;   // see Pages
+    void (*before_display)();  // after the library and the recording, before the display
+};
+
+// Start-up of every program up to an open display with its title: the
+// program's folder, the save folder, the library and the quit request, the
+// recording or replay of the command line, then `before_display`, then the
+// display pages for the first argument's fliptype. EXIT_OK when the program
+// can go on, else the code to end with: what was started is shut down and
+// the reason printed.
+int program_start(int argc, char **argv, const ProgramSpec &spec);
+
+// Shuts the library down (when it is up), prints `message` and a line end
+// on standard output and gives EXIT_CANNOT_START.
+int program_fail(const char *message);
+
+// The line for a datafile that is missing or damaged: "Error loading <file>".
+std::string data_error(const char *file);

@@ -10,6 +10,7 @@
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
+#include "shell/sound_layer.h"
 #include "shell/still_pointer.h"
 #include "tiltpile/particles.h"
 #include "tiltpile/play.h"
@@ -17,9 +18,27 @@
 #include "tiltpile/tiltdata.h"
 #include "shell/timing.h"
 
+// tiltpile has no volume settings: its effects play at the highest one.
+enum { EFFECTS_SETTING = 255, SOUND_CHANNELS = 16 };
+
 static void play_datafile_sample(int item, int frequency)
 {
-    play_sample(item_sample(item), 255, 128, frequency, 0);
+    SAMPLE *sample = item_sample(item);
+    if (sample)
+        sounds.last_effect = audio_play_sample(sample, (int)(sample->freq * (long)frequency / 1000),
+                                               library_volume(EFFECTS_SETTING), 0);
+}
+
+void tiltpile_sound_start()
+{
+    layer_start(SOUND_CHANNELS);
+}
+
+void tiltpile_sound_stop()
+{
+    // The samples belong to the datafile.
+    layer_stop(sounds.last_effect, nullptr, 0);
+    sounds.last_effect = 0;
 }
 
 void score_table_setup(FONT *font)

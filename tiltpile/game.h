@@ -19,6 +19,11 @@ void score_table_setup(FONT *font);
 // call once the datafile is loaded.
 void tiltpile_setup();
 
+// Effects through the shared sound layer: started before the display opens,
+// stopped at the program's end.
+void tiltpile_sound_start();
+void tiltpile_sound_stop();
+
 // When the board fills up, the last board stays this many ticks (1.5 s)
 // with GAME_OVER on a plate at GAME_OVER_Y before the table.
 #define GAME_OVER "Game over"

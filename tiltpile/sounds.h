@@ -5,6 +5,7 @@
 struct Sounds {
     // Plays datafile item `item` at `frequency` (1000 = as recorded); null is silent.
     void (*play)(int item, int frequency);
+    int last_effect;  // play handle of the latest effect, 0 before any
 };
 
 extern Sounds sounds;

@@ -39,9 +39,7 @@ int check_tiltdata(const DATAFILE *data)
 
 int load_tiltdata()
 {
-    tiltdata = load_datafile_checked("tiltdata.dat");
-    if (tiltdata && check_tiltdata(tiltdata) != 0)
-        unload_tiltdata();
+    tiltdata = load_datafile_items(TILTDATA_FILE, tilt_items, ITEM_COUNT);
     return tiltdata ? 0 : -1;
 }
 

@@ -32,6 +32,7 @@ extern const DatafileItem tilt_items[ITEM_COUNT];
 // Object names in the datafile.
 extern const char *const tilt_item_names[ITEM_COUNT];
 
+#define TILTDATA_FILE "tiltdata.dat"
 extern DATAFILE *tiltdata;
 
 // 0, or -1 when tiltdata.dat cannot be loaded or does not hold the items

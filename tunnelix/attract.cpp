@@ -1,7 +1,6 @@
 #include "tunnelix/attract.h"
 
 #include <cstdlib>
-#include <new>
 
 #include "tunnelix/cues.h"
 #include "tunnelix/frame.h"
@@ -16,6 +15,7 @@
 #include "shell/timing.h"
 
 Attract attract;
+const StarLook TUNNELIX_STARS = {1000, 1, 4, 64, 32, 64};
 
 const int bounce_table[BOUNCE_LAST + 1] = {
     0,  0,  0,  0,  1,  1,  1,  1,  2,  2,  2,  3,  3,  3,  4,  4,  4,  5,  5,  6,  6,  7,
@@ -69,58 +69,9 @@ const int pulse_count = sizeof pulse_table / sizeof pulse_table[0];
 
 void attract_reset()
 {
-    free_stars();
+    starfield_free(attract.stars);
     attract = Attract{};
     title_start();
-}
-
-bool make_stars()
-{
-    free_stars();
-    attract.stars = new (std::nothrow) Star[STAR_COUNT];
-    if (!attract.stars)
-        return false;
-    random_seed(attract.rng, session_seed_next());
-    for (int i = 0; i < STAR_COUNT; i++) {
-        Star &s = attract.stars[i];
-        s.x = (float)(random_below(attract.rng, 1280) - 640);
-        s.y = (float)(random_below(attract.rng, 960) - 480);
-        s.z = (float)(random_below(attract.rng, 2046) + 2);
-        // Nothing is drawn yet: the first erase touches (0, 0), which is black.
-        s.cur_x = s.cur_y = s.prev_x = s.prev_y = 0;
-        s.base = 64 + 32 * (i % 4);
-    }
-    return true;
-}
-
-void free_stars()
-{
-    delete[] attract.stars;
-    attract.stars = nullptr;
-}
-
-void stars_step(BITMAP *page, int n)
-{
-    if (!attract.stars)
-        return;
-    acquire_bitmap(page);
-    for (int i = 0; i < STAR_COUNT; i++) {
-        Star &s = attract.stars[i];
-        putpixel(page, s.prev_x, s.prev_y, 0);
-        for (int k = 0; k < n; k++) {
-            s.z -= 16;
-            if (s.z <= 0)
-                s.z += 2048;
-        }
-        const int sx = (int)(512 * s.x / s.z + 320), sy = (int)(512 * s.y / s.z + 240);
-        // Brighter along the ramp as the star comes nearer.
-        putpixel(page, sx, sy, s.base + 32 - (int)(s.z / 64));
-        s.prev_x = s.cur_x;
-        s.prev_y = s.cur_y;
-        s.cur_x = sx;
-        s.cur_y = sy;
-    }
-    release_bitmap(page);
 }
 
 void title_start()
@@ -224,7 +175,7 @@ BITMAP *menu_frame_begin(MenuPointer &p, int n, int *index)
     acquire_bitmap(page);
     rectfill(page, p.x[*index], p.y[*index], p.x[*index] + 15, p.y[*index] + 21, 0);
     release_bitmap(page);
-    stars_step(page, n);
+    starfield_draw_on(attract.stars, page, n);
     return page;
 }
 
@@ -274,12 +225,12 @@ int attract_sequence()
 {
     if (load_mole_datafile() != 0)
         return -1;
-    if (!make_stars()) {
+    if (!starfield_make(attract.stars, TUNNELIX_STARS)) {
         unload_mole_datafile();
         return -1;
     }
     attract_palette();
-    clear_pages();
+    draw_into_both_pages(clear_bitmap);
     apply_palette(frame.game_palette);
     show_mouse(nullptr);
     mole_music_start(0, prefs.music_volume);
@@ -309,7 +260,7 @@ int attract_sequence()
                 b.bounce = b.bounce + n > BOUNCE_LAST ? BOUNCE_LAST : b.bounce + n;
             }
             release_bitmap(page);
-            stars_step(page, n);
+            starfield_draw_on(attract.stars, page, n);
 
             if (skip_pressed()) {
                 // The page on screen still shows the pieces in flight.
@@ -336,7 +287,7 @@ int attract_sequence()
             draw_credits(page, credits);
             release_bitmap(page);
             if (res.display_switched) {
-                clear_pages();
+                draw_into_both_pages(clear_bitmap);
                 res.display_switched = 0;
             }
             attract.frame++;
@@ -420,7 +371,7 @@ int run_menu_screen(const MenuScreen &screen)
             menu_pointer_draw(page, pointer, index, px, py);
             release_bitmap(page);
             if (res.display_switched) {
-                clear_pages();
+                draw_into_both_pages(clear_bitmap);
                 res.display_switched = 0;
             }
         }

@@ -4,16 +4,10 @@
 
 #include <allegro.h>
 
-#include "shell/random.h"
+#include "shell/starfield.h"
 
-struct Star {
-    float x, y, z;       // x -640..639, y -480..479, depth 0..2048
-    int cur_x, cur_y;    // drawn in the last frame
-    int prev_x, prev_y;  // drawn the frame before: this page's point
-    int base;            // first palette entry of its colour ramp
-};
-
-enum { STAR_COUNT = 1000 };
+// Single stars in four ramps of 32 from entry 64, a shade per 64 of depth.
+extern const StarLook TUNNELIX_STARS;
 
 struct TitlePiece {
     int erase_x, erase_y;  // corner of the area erased last
@@ -31,23 +25,16 @@ struct Band {
 enum { MENU_ROWS = 4 };
 
 struct Attract {
-    Star *stars;  // STAR_COUNT of them, or null
+    Starfield stars;
     TitlePiece pieces[8];
     Band bands[MENU_ROWS];
     int frame;    // frame counter of the sequence, from -100
-    Random rng;   // where the stars start
 };
 
 extern Attract attract;
 
 // Frees the star field and puts the pieces and bands to their start.
 void attract_reset();
-
-// A new star field in place of the old one; false when out of memory.
-bool make_stars();
-void free_stars();
-// One frame of the star field on draw_page after n ticks.
-void stars_step(BITMAP *page, int n);
 
 enum { BOUNCE_LAST = 132 };
 extern const int bounce_table[BOUNCE_LAST + 1];

@@ -18,53 +18,11 @@ void frame_reset()
     frame = Frame{};
 }
 
-int brightness_quarters(int brightness)
-{
-    return brightness >= 0 && brightness <= 7 ? brightness + 1 : 4;
-}
-
-void scale_palette(const RGB *pal, int brightness, RGB *out)
-{
-    const int q = brightness_quarters(brightness);
-    auto scale = [q](unsigned char v) -> unsigned char {
-        int s = v * q / 4;
-        return (unsigned char)(s > 63 ? 63 : s);
-    };
-    for (int i = 0; i < PAL_SIZE; i++) {
-        out[i].r = scale(pal[i].r);
-        out[i].g = scale(pal[i].g);
-        out[i].b = scale(pal[i].b);
-        out[i].filler = 0;
-    }
-}
-
 void apply_palette(const RGB *pal)
 {
     PALETTE shown;
-    scale_palette(pal, prefs.brightness, shown);
+    palette_brighten(pal, prefs.brightness, shown, 0, PAL_SIZE);
     palette_show(shown);
-}
-
-static bool step_component(unsigned char &v, unsigned char target)
-{
-    for (int i = 0; i < 2; i++) {
-        if (v < target)
-            v++;
-        else if (v > target)
-            v--;
-    }
-    return v == target;
-}
-
-bool fade_step(RGB *pal, const RGB *target)
-{
-    bool done = true;
-    for (int i = 0; i < PAL_SIZE; i++) {
-        done &= step_component(pal[i].r, target[i].r);
-        done &= step_component(pal[i].g, target[i].g);
-        done &= step_component(pal[i].b, target[i].b);
-    }
-    return done;
 }
 
 // Runs one fade step on every tick that comes due until the fade is done.
@@ -83,7 +41,7 @@ static void fade_toward(RGB *pal, const RGB *target)
             apply_palette(pal);
             return;
         }
-        fade_step(pal, target);
+        palette_step_toward(pal, target, FADE_STEP);
         apply_palette(pal);
     }
 }
@@ -107,14 +65,6 @@ void present_frame()
     show_page_flipping_offset();
     if (frame.vsync_mode == 2)
         retrace_wait();
-}
-
-void clear_pages()
-{
-    if (pages.first_page)
-        clear_bitmap(pages.first_page);
-    if (pages.second_page)
-        clear_bitmap(pages.second_page);
 }
 
 namespace {

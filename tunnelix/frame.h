@@ -13,28 +13,17 @@ extern Frame frame;
 
 void frame_reset();
 
-// Factor of a brightness setting in quarters: 1 (0.25) to 8 (2.0); 4 for
-// values outside 0-7.
-int brightness_quarters(int brightness);
-
-// `pal` scaled by the brightness preference, each component limited to 0-63.
-void scale_palette(const RGB *pal, int brightness, RGB *out);
-
 // Shows `pal` scaled by the brightness preference; `pal` is not changed.
 void apply_palette(const RGB *pal);
 
-// One step of a fade: every component moves by up to 2 toward the target.
-// Returns true when `pal` equals `target`.
-bool fade_step(RGB *pal, const RGB *target);
+// A fade moves every component by up to this much a tick.
+enum { FADE_STEP = 2 };
 
 void fade_out();
 void fade_in();
 
 // Presents draw_page and selects the next one.
 void present_frame();
-
-// Clears both display pages.
-void clear_pages();
 
 // The menu palette: `base` with four ramps of 32 over 64-191, black to
 // bright, that the star field runs along and the bands draw from, and two

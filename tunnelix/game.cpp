@@ -309,7 +309,7 @@ static bool start_level()
         draw_rle_sprite(ground_art.obstacle_tile, obstacle, 0, 0);
 
     if (level_setup() != 0) {
-        clear_pages();
+        draw_into_both_pages(clear_bitmap);
         failure_box("Couldn't initialise Game");
         return false;
     }
@@ -331,7 +331,7 @@ static bool start_level()
 void run_game()
 {
     fade_out();
-    clear_pages();
+    draw_into_both_pages(clear_bitmap);
     rules.level = 1;
     rules.score = 0;
     rules.game_end = GAME_PLAYING;
@@ -355,7 +355,7 @@ void run_game()
         if (rules.game_end <= GAME_LOST)
             show_level_end();
         fade_out();
-        clear_pages();
+        draw_into_both_pages(clear_bitmap);
         if (rules.game_end == GAME_PLAYING)
             rules.level++;
         free_tunnel_masks();

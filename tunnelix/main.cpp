@@ -1,6 +1,5 @@
 // tunnelix: start-up, the attract sequence and menu loop, and shutdown.
 #include <allegro.h>
-#include <cstdio>
 
 #include "tunnelix/attract.h"
 #include "tunnelix/frame.h"
@@ -20,28 +19,19 @@
 
 static const char TITLE[] = "Tunnelix V1.05";  // names the version a recording belongs to
 
-int main(int argc, char **argv)
+static void load_saves()
 {
-    int requested = fliptype_from_args(argc, argv);
-    enter_program_dir();
-    saves_enter("tunnelix", ".");
     load_molepref();
     load_molehisc();
+}
 
-    if (shell_start() != 0)
-        return -1;
-    if (input_session_open(argc, argv, TITLE) != 0) {
-        allegro_exit();
-        return 2;
-    }
-
-    if (pages_open(requested) != OPEN_OK) {
-        allegro_exit();
-        return -1;
-    }
+int main(int argc, char **argv)
+{
+    const ProgramSpec spec = {"tunnelix", ".", TITLE, false, load_saves};
+    if (const int started = program_start(argc, argv, spec); started != EXIT_OK)
+        return started;
     pages.page_offset = 0;
     pages.draw_page = pages.second_page;
-    set_window_title(TITLE);
     // Registered once the mode is set: the library ignores it before.
     LOCK_FUNCTION(mole_switch_handler);
     LOCK_VARIABLE(res);
@@ -54,9 +44,8 @@ int main(int argc, char **argv)
     for (bool running = true; running;) {
         if (attract_sequence() < 0) {
             clock_stop();
-            allegro_exit();
-            std::printf("Error loading attractor\n");
-            return -1;
+            mole_sound_shutdown();
+            return program_fail("Error loading attractor");
         }
         switch (main_menu()) {
         case MENU_START:
@@ -64,12 +53,12 @@ int main(int argc, char **argv)
             break;
         case MENU_OPTIONS:
             fade_out();
-            clear_pages();
+            draw_into_both_pages(clear_bitmap);
             options_screen();
             break;
         case MENU_SCORES:
             fade_out();
-            clear_pages();
+            draw_into_both_pages(clear_bitmap);
             rules.score = 0;
             hiscore_screen(false);
             break;
@@ -84,16 +73,16 @@ int main(int argc, char **argv)
     input_session_close();
     fade_out();
     unload_mole_datafile();
-    free_stars();
+    starfield_free(attract.stars);
     clock_stop();
-    clear_pages();
+    draw_into_both_pages(clear_bitmap);
+    mole_sound_shutdown();
     pages_close();
     allegro_exit();
     if (save_molepref() != 0)
         save_failed("molepref.bin");
     if (save_molehisc() != 0)
         save_failed("molehisc.bin");
-    mole_sound_shutdown();
-    return 0;
+    return EXIT_OK;
 }
 END_OF_MAIN()

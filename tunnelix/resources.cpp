@@ -22,11 +22,7 @@ bool mole_datafile_usable(const DATAFILE *data)
 int load_mole_datafile()
 {
     if (!res.data) {
-        res.data = load_datafile_checked("moledata.dat");
-        if (res.data && !mole_datafile_usable(res.data)) {
-            unload_datafile(res.data);
-            res.data = nullptr;
-        }
+        res.data = load_datafile_items("moledata.dat", mole_items, ITEM_COUNT);
     }
     return res.data ? 0 : -1;
 }

@@ -182,5 +182,5 @@ void hiscore_screen(bool game_over)
             break;
     }
     fade_out();
-    clear_pages();
+    draw_into_both_pages(clear_bitmap);
 }

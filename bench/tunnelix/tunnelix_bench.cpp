@@ -111,14 +111,14 @@ void BM_StarsStep(benchmark::State &state)
     const std::string which = use_data();
     BITMAP *page = create_bitmap_ex(8, 640, 480);
     clear_bitmap(page);
-    make_stars();
+    starfield_make(attract.stars, TUNNELIX_STARS);
     TickShare share;
     share.start();
     for (auto _ : state)
-        stars_step(page, 1);
+        starfield_draw_on(attract.stars, page, 1);
     share.stop();
     report_tick_percent(state, share, TICK_SECONDS);
-    free_stars();
+    starfield_free(attract.stars);
     destroy_bitmap(page);
     release_data(which);
 }

@@ -17,6 +17,7 @@
 #include "kegway/play.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
+#include "kegway/tileset.h"
 #include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
@@ -97,15 +98,6 @@ void install_pointer()
     set_mouse_sprite(e.pointer_bitmap);
 }
 
-std::string tileset_file(const char *name, int number)
-{
-    if (number < 0)
-        return name ? name : "";
-    char path[32];
-    std::snprintf(path, sizeof path, "KDATA/LEVSET%02d.DAT", number);
-    return path;
-}
-
 // Writes the level; on success the file becomes the one Ctrl+S saves to.
 bool write_level_to(const std::string &path)
 {
@@ -135,7 +127,7 @@ int editor_load_tileset(const char *name, int number)
 {
     editor_unload_tileset();
     Editor &e = editor;
-    e.tileset_path = tileset_file(name, number);
+    e.tileset_path = tileset_path(name, number);
     if (editor_tileset_load(e.tiles, e.tileset_path.c_str(), -1) != 0) {
         show_common_palette();
         return -1;
@@ -149,7 +141,7 @@ int editor_load_tileset(const char *name, int number)
 void editor_sync_tileset()
 {
     const Level &level = editor.level;
-    const std::string wanted = level.has_tileset ? level.level_tileset : tileset_file(nullptr, editor.start_set);
+    const std::string wanted = level.has_tileset ? level.level_tileset : tileset_path(nullptr, editor.start_set);
     if (wanted == editor.tileset_path)
         return;
     editor_load_tileset(wanted.c_str(), -1);
@@ -181,9 +173,7 @@ void report_missing_tileset(const char *path)
     show_common_palette();
     set_dialog_colours();
     set_mouse_sprite(nullptr);
-    clear_to_color(pages.draw_page, 0);
-    show_page(SHOW_PRESENT);
-    clear_to_color(pages.draw_page, 0);
+    clear_both_pages();
     ok_alert("The level editor cannot open the tileset", path, "(missing, or no level graphics set)");
 }
 

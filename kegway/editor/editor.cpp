@@ -218,9 +218,7 @@ void paint(const Input &in)
 
 void clear_pages()
 {
-    clear_to_color(pages.draw_page, 0);
-    show_page(SHOW_PRESENT);
-    clear_to_color(pages.draw_page, 0);
+    clear_both_pages();
     show_page(SHOW_RESET);
 }
 

@@ -119,7 +119,7 @@ TEST_F(AudioE2e, KegwayWithoutCommonDataLeavesNoUnpackedMusic)
     ASSERT_TRUE(launch(s, "kegway", {}, true));
     int code = -1;
     ASSERT_TRUE(wait_exit(s, 20000, &code));
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, 1);  // it cannot start without its data
     for (const char *f : {"TMP187.TMP", "TMP188.TMP", "TMP189.TMP"})
         EXPECT_FALSE(file_exists(s.dir + "/KDATA/" + f)) << f;
 }

@@ -105,22 +105,9 @@ void start_allegro()
     started = true;
 }
 
-ScratchDir::ScratchDir()
+ScratchDir::ScratchDir() : TempFolder("audio-test")
 {
-    char cwd[4096];
-    previous = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    char tmpl[] = "/tmp/audio-test-XXXXXX";
-    path = mkdtemp(tmpl);
-    if (chdir(path.c_str()) != 0)
-        std::abort();
+    enter();
     mkdir("SOUNDFX", 0755);
     mkdir("KDATA", 0755);
-}
-
-ScratchDir::~ScratchDir()
-{
-    if (chdir(previous.c_str()) != 0)
-        return;
-    std::string cmd = "rm -rf '" + path + "'";
-    std::system(cmd.c_str());
 }

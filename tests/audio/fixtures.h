@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 // A mono 16-bit PCM WAV holding a 440 Hz tone of `frames` samples.
 void write_wav(const std::string &path, int frames, int rate = 11025);
 
@@ -21,9 +23,6 @@ void start_allegro();
 
 // A fresh folder with SOUNDFX/ and KDATA/, made the working folder for the
 // lifetime of the object and removed afterwards.
-struct ScratchDir {
-    std::string path;
-    std::string previous;
+struct ScratchDir : TempFolder {
     ScratchDir();
-    ~ScratchDir();
 };

@@ -1,6 +1,7 @@
 // The three programs start, open their window and end on the paths a
 // player meets before any game data is there.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,9 +23,9 @@ struct MissingData {
 TEST_F(Started, EachProgramEndsOnItsMissingDataPath)
 {
     const MissingData cases[] = {
-        {"kegway", "KDATA/COMMON.DAT", 0, ""},
-        {"tiltpile", "tiltdata.dat", 0, ""},
-        {"tunnelix", "moledata.dat", 255, "Error loading attractor\n"},
+        {"kegway", "KDATA/COMMON.DAT", 1, "Error loading KDATA/COMMON.DAT\n"},
+        {"tiltpile", "tiltdata.dat", 1, "Error loading tiltdata.dat\n"},
+        {"tunnelix", "moledata.dat", 1, "Error loading attractor\n"},
     };
     for (const MissingData &c : cases) {
         SCOPED_TRACE(c.program);
@@ -47,8 +48,8 @@ TEST_F(Started, EachProgramEndsOnItsMissingDataPath)
 TEST_F(Started, DamagedDatafileTakesTheMissingDataPath)
 {
     const MissingData cases[] = {
-        {"tiltpile", "tiltdata.dat", 0, ""},
-        {"tunnelix", "moledata.dat", 255, "Error loading attractor\n"},
+        {"tiltpile", "tiltdata.dat", 1, "Error loading tiltdata.dat\n"},
+        {"tunnelix", "moledata.dat", 1, "Error loading attractor\n"},
     };
     enum Damage { CUT_SHORT, COUNT_CHANGED };
     for (const MissingData &c : cases) {
@@ -115,9 +116,16 @@ TEST_F(Started, EveryPresentationModeShowsThePicture)
 
 TEST_F(Started, NoDisplayReportsTheScreenMessage)
 {
-    ASSERT_TRUE(session_open(s));
-    // Without DISPLAY the library cannot open any screen.
-    std::string cmd = "cd '" + s.dir + "' && env -u DISPLAY ./kegway > '" + s.output + "' 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_NE(program_output(s).find("Couldn't open screen in 640*480*8\n"), std::string::npos);
+    for (const char *program : {"kegway", "tunnelix", "tiltpile"}) {
+        SCOPED_TRACE(program);
+        ASSERT_TRUE(session_open(s));
+        // Without DISPLAY the library cannot open any screen.
+        std::string cmd = "cd '" + s.dir + "' && env -u DISPLAY ./" + program + " > '" + s.output +
+                          "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(program_output(s).find("Couldn't open screen in 640*480*8\n"), std::string::npos);
+        session_close(s);
+    }
 }

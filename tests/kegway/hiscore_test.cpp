@@ -16,6 +16,7 @@
 #include "shell/hiscore.h"
 #include "tiltpile/game.h"
 #include "kegway/reset_all.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const char PREFIX[] = "KDATA/SET.DAT#";
 const char FILE_NAME[] = "KDATA/SET.HIS";
 
 struct Table : ::testing::Test {
-    std::string dir, old_dir;
+    TempFolder dir{"kegscore"};
     void SetUp() override
     {
         kegway_reset_all();
@@ -31,19 +32,8 @@ struct Table : ::testing::Test {
         hiscore_reset();  // the default table with this program's name
         levelset.levlistnum = 1;
         levelset.set_title = "Cellar Classics";
-        char tmpl[] = "/tmp/kegscore-XXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
-        dir = tmpl;
-        char cwd[4096];
-        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-        old_dir = cwd;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        dir.enter();
         ASSERT_EQ(system("mkdir KDATA"), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(old_dir.c_str()), 0);
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
     static void save(const std::string &text)
     {

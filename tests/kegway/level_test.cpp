@@ -14,6 +14,7 @@
 #include "kegway/level.h"
 #include "kegway/level_io.h"
 #include "kegway/tileset.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -305,14 +306,8 @@ TEST(LevelFile, RejectedFiles)
 
 // The editor's files on disk.
 struct EditorFiles : ::testing::Test {
-    char dir[64];
-    void SetUp() override
-    {
-        std::snprintf(dir, sizeof dir, "/tmp/kegway_level_XXXXXX");
-        ASSERT_NE(mkdtemp(dir), nullptr);
-    }
-    void TearDown() override { std::system(("rm -rf '" + std::string(dir) + "'").c_str()); }
-    std::string path(const char *name) { return std::string(dir) + "/" + name; }
+    TempFolder dir{"kegway_level"};
+    std::string path(const char *name) { return dir.file(name); }
     void write(const char *name, const std::string &text)
     {
         FILE *f = std::fopen(path(name).c_str(), "wb");

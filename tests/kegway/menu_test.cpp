@@ -6,6 +6,7 @@
 
 #include "kegway/menu.h"
 #include "title_fixture.h"
+#include "shell/palette.h"
 
 namespace {
 
@@ -140,12 +141,12 @@ TEST(TitlePalette, ScaledEntriesRoundAndTheFadeEndsBlack)
     // frames take any palette to black.
     for (int i = 0; i < PAL_SIZE; i++)
         pal[i] = RGB{63, (unsigned char)(i % 64), 5, 0};
-    palette_fade_step(pal);
+    palette_step_toward(pal, black_palette, 1);
     EXPECT_EQ(pal[0].r, 62);
     EXPECT_EQ(pal[0].g, 0);
     EXPECT_EQ(pal[3].g, 2);
     for (int f = 1; f < FADE_FRAMES; f++)
-        palette_fade_step(pal);
+        palette_step_toward(pal, black_palette, 1);
     for (int i = 0; i < PAL_SIZE; i++)
         EXPECT_EQ(pal[i].r + pal[i].g + pal[i].b, 0) << i;
 }

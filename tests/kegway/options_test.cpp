@@ -9,7 +9,7 @@
 #include "kegway/menu.h"
 #include "kegway/options.h"
 #include "kegway/settings.h"
-#include "kegway/starfield.h"
+#include "kegway/title.h"
 #include "title_fixture.h"
 #include "kegway/reset_all.h"
 

@@ -9,6 +9,7 @@
 #include "kegway/playfield.h"
 #include "kegway/settings.h"
 #include "kegway/reset_all.h"
+#include "shell/palette.h"
 
 namespace {
 
@@ -96,17 +97,19 @@ TEST_F(Palettes, PauseGreysEveryEntryAndResumingRestoresItExactly)
 
 TEST_F(Palettes, FadesRunFromBlackToTheLevelAndBack)
 {
-    fade_in_palette(level, 0, out);
+    // The fade in shows black, then a step of 1 a frame.
     for (int i = 0; i < 256; i++)
-        EXPECT_TRUE(same(out[i], RGB{0, 0, 0, 0}));
-    fade_in_palette(level, 20, out);
+        out[i] = RGB{0, 0, 0, 0};
+    for (int k = 1; k <= 20; k++)
+        EXPECT_FALSE(palette_step_toward(out, level, 1));
     EXPECT_EQ(out[255].r, 20);  // 63 held at 20
     EXPECT_EQ(out[255].g, 0);
-    fade_in_palette(level, FADE_STEPS - 1, out);
+    for (int k = 21; k < FADE_STEPS; k++)
+        palette_step_toward(out, level, 1);
     for (int i = 0; i < 256; i++)
         EXPECT_TRUE(same(out[i], level[i]));
     for (int k = 0; k < FADE_STEPS; k++)
-        fade_out_step(out);
+        palette_step_toward(out, black_palette, 1);
     for (int i = 0; i < 256; i++)
         EXPECT_TRUE(same(out[i], RGB{0, 0, 0, 0})) << i;
 }

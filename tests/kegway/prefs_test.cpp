@@ -15,6 +15,7 @@
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
 #include "kegway/reset_all.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -169,16 +170,13 @@ TEST(Prefs, ReadingRules)
 
 // read_prefs and write_prefs on a data folder of their own.
 struct PrefsFiles : ::testing::Test {
-    char dir[64];
+    TempFolder dir{"kegway_prefs"};
     void SetUp() override
     {
-        std::snprintf(dir, sizeof dir, "/tmp/kegway_prefs_XXXXXX");
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
+        dir.enter();
         ASSERT_EQ(mkdir("KDATA", 0755), 0);
         kegway_reset_all();
     }
-    void TearDown() override { std::system(("rm -rf '" + std::string(dir) + "'").c_str()); }
     static void write(const char *path, const std::string &text)
     {
         FILE *f = std::fopen(path, "wb");

@@ -15,6 +15,7 @@
 #include "kegway/level.h"
 #include "kegway/tileset.h"
 #include "kegway/reset_all.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -221,22 +222,16 @@ TEST_F(Tilesets, MissingNamesWhatALevelNeeds)
 
 // Real datafiles made with the packer: two tilesets, the second with a font.
 struct TilesetFiles : Tilesets {
-    char dir[64];
+    TempFolder dir{"kegway_tileset"};
     FONT *common_font_stub = font;
 
     void SetUp() override
     {
-        std::snprintf(dir, sizeof dir, "/tmp/kegway_tileset_XXXXXX");
-        ASSERT_NE(mkdtemp(dir), nullptr);
         kegway_reset_all();
         common.common_font = common.game_font = common_font_stub;
     }
-    void TearDown() override
-    {
-        unload_level_tileset();
-        std::system(("rm -rf '" + std::string(dir) + "'").c_str());
-    }
-    std::string path(const std::string &name) { return std::string(dir) + "/" + name; }
+    void TearDown() override { unload_level_tileset(); }
+    std::string path(const std::string &name) { return dir.file(name); }
 
     // A 4x4 picture of one colour, and an 8-bit font grid of two glyphs.
     void pictures()
@@ -341,7 +336,7 @@ TEST_F(TilesetFiles, EditorNeedsABarrelPicture)
 TEST_F(TilesetFiles, NumberedSetIsInTheDataFolder)
 {
     // A numbered tileset is KDATA/LEVSETnn.DAT beside the program.
-    ASSERT_EQ(chdir(dir), 0);
+    dir.enter();
     ASSERT_EQ(mkdir("KDATA", 0755), 0);
     pictures();
     ASSERT_TRUE(pack("KDATA/LEVSET07.DAT", "RLE tile.bmp BACK009\n"));

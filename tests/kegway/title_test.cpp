@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "kegway/menu.h"
-#include "kegway/starfield.h"
 #include "kegway/title.h"
 #include "title_fixture.h"
 #include "kegway/reset_all.h"

@@ -19,17 +19,14 @@
 #include <vector>
 
 #include "shell/datafile.h"
+#include "temp_folder.h"
 
 namespace {
 
 std::string scratch_dir()
 {
-    static std::string dir;
-    if (dir.empty()) {
-        char name[] = "/tmp/datafile_test.XXXXXX";
-        dir = mkdtemp(name) ? name : "/tmp";
-    }
-    return dir;
+    static const TempFolder dir("datafile_test");
+    return dir.path;
 }
 
 std::string read_all(const std::string &path)

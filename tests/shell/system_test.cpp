@@ -9,6 +9,7 @@
 
 #include "saves.h"
 #include "system.h"
+#include "temp_folder.h"
 
 TEST(System, StoredPathsAcceptBackslashes)
 {
@@ -18,9 +19,8 @@ TEST(System, StoredPathsAcceptBackslashes)
 
 TEST(System, AtomicWriteReplacesWholeOrNotAtAll)
 {
-    char dir[] = "/tmp/systest-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    std::string path = std::string(dir) + "/save.bin";
+    const TempFolder dir("systest");
+    std::string path = dir.file("save.bin");
     {
         std::ofstream(path) << "old contents";
     }
@@ -31,18 +31,15 @@ TEST(System, AtomicWriteReplacesWholeOrNotAtAll)
     EXPECT_NE(access((path + ".new").c_str(), F_OK), 0);
 
     // A folder that cannot be written leaves the caller told and nothing behind.
-    EXPECT_EQ(write_file_atomic(std::string(dir) + "/missing/save.bin", "x", 1), -1);
-    std::remove(path.c_str());
-    rmdir(dir);
+    EXPECT_EQ(write_file_atomic(dir.file("missing/save.bin"), "x", 1), -1);
 }
 
 // A player's folder over a shared install: links to the install's files,
 // kept up to date across an upgrade, never over the player's own files.
 TEST(Saves, PlayersFolderMirrorsTheInstall)
 {
-    char root[] = "/tmp/savestest-XXXXXX";
-    ASSERT_TRUE(mkdtemp(root));
-    const std::string install = std::string(root) + "/install", mine = std::string(root) + "/mine";
+    const TempFolder root("savestest");
+    const std::string install = root.file("install"), mine = root.file("mine");
     auto put = [](const std::string &path, const char *text) { std::ofstream(path) << text; };
     auto read = [](const std::string &path) {
         std::ifstream f(path);
@@ -80,5 +77,4 @@ TEST(Saves, PlayersFolderMirrorsTheInstall)
     ASSERT_EQ(write_file_atomic(mine + "/KDATA/SET.DAT", "mine", 4), 0);
     EXPECT_FALSE(is_link(mine + "/KDATA/SET.DAT"));
     EXPECT_EQ(read(install + "/KDATA/SET.DAT"), "set");
-    std::system(("rm -rf '" + std::string(root) + "'").c_str());
 }

@@ -24,6 +24,7 @@
 #include "roles.h"
 #include "sound_layer.h"
 #include "xm.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -197,9 +198,8 @@ std::map<std::string, std::string> openmpt_info(const std::string& path, int& st
 TEST_P(Music, OpenmptReadsTheSameSong) {
     std::vector<uint8_t> xm = piece_bytes(GetParam().name);
     ASSERT_FALSE(xm.empty());
-    char dir[] = "/tmp/soundtestXXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string file = std::string(dir) + "/song.xm", wav = std::string(dir) + "/song.wav";
+    const TempFolder dir("soundtest");
+    std::string file = dir.file("song.xm"), wav = dir.file("song.wav");
     FILE* f = std::fopen(file.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(xm.data(), 1, xm.size(), f);
@@ -239,9 +239,6 @@ TEST_P(Music, OpenmptReadsTheSameSong) {
     std::vector<float> a = rms_windows(ours.s, 0, ours.loop_at, kRate / 20);
     std::vector<float> b = rms_windows(theirs.mono, 0, theirs.mono.size(), kRate / 20);
     EXPECT_GT(correlation(a, b), 0.6f);
-    std::remove(file.c_str());
-    std::remove(wav.c_str());
-    rmdir(dir);
 }
 
 constexpr int kMixRate = 44100;

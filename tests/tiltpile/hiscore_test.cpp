@@ -12,27 +12,17 @@
 #include "hiscore.h"
 #include "../common/wide_font.h"
 #include "tiltpile/reset_all.h"
+#include "temp_folder.h"
 
 namespace {
 
 struct Table : ::testing::Test {
-    std::string dir, old_dir;
+    TempFolder dir{"hiscore"};
     void SetUp() override
     {
         score_table_setup(nullptr);
         tiltpile_reset_all();
-        char tmpl[] = "/tmp/hiscore-XXXXXX";
-        ASSERT_TRUE(mkdtemp(tmpl));
-        dir = tmpl;
-        char cwd[4096];
-        ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-        old_dir = cwd;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        ASSERT_EQ(chdir(old_dir.c_str()), 0);
-        std::system(("rm -rf '" + dir + "'").c_str());
+        dir.enter();
     }
     static void save(const std::string &text)
     {

@@ -19,23 +19,17 @@
 #include "scores.h"
 #include "../common/wide_font.h"
 #include "tunnelix/reset_all.h"
+#include "temp_folder.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
 struct Files : ::testing::Test {
-    std::string dir;
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/tunnelix-files-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        tunnelix_reset_all();
-    }
-    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    TempFolder dir{"tunnelix-files"};
+    void SetUp() override { tunnelix_reset_all(); }
 
-    std::string path(const char *name) { return dir + "/" + name; }
+    std::string path(const char *name) { return dir.file(name); }
     void write(const std::string &p, const Bytes &b)
     {
         FILE *f = std::fopen(p.c_str(), "wb");

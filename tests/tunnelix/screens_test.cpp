@@ -14,6 +14,7 @@
 #include "prefs.h"
 #include "rules.h"
 #include "tunnelix/reset_all.h"
+#include "shell/palette.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ TEST(Palette, BrightnessScalesEveryComponentWithinRange)
     } cases[] = {{3, 40, 63}, {7, 63, 63}, {0, 10, 15}, {1, 20, 31}, {4, 50, 63},
                  {9, 40, 63}, {-1, 40, 63}};
     for (const Case &c : cases) {
-        scale_palette(pal, c.brightness, out);
+        palette_brighten(pal, c.brightness, out, 0, PAL_SIZE);
         EXPECT_EQ(out[40].r, c.of40) << c.brightness;
         EXPECT_EQ(out[40].g, c.of63) << c.brightness;
     }
@@ -245,12 +246,12 @@ TEST(Palette, FadesTakeThirtyTwoStepsFromFullBrightness)
     for (int i = 0; i < 256; i++)
         target[i] = RGB{63, (unsigned char)(i / 4), 0, 0};
     int steps = 0;
-    while (!fade_step(pal, target))
+    while (!palette_step_toward(pal, target, FADE_STEP))
         steps++;
     EXPECT_EQ(steps + 1, 32);
     const PALETTE black = {};
     steps = 1;
-    while (!fade_step(pal, black))
+    while (!palette_step_toward(pal, black, FADE_STEP))
         steps++;
     EXPECT_EQ(steps, 32);
     EXPECT_EQ(pal[0].r, 0);
@@ -281,17 +282,17 @@ TEST(Palette, MenuPaletteRampsBrightenFromBlackAndKeepTheRest)
 TEST(Attract, StarsApproachBrightenAndEraseTheirOldPoints)
 {
     fake_data_install();
-    ASSERT_TRUE(make_stars());
+    ASSERT_TRUE(starfield_make(attract.stars, TUNNELIX_STARS));
     BITMAP *page = create_bitmap_ex(8, 640, 480);
     clear_bitmap(page);
     std::vector<float> z0;
-    for (int i = 0; i < STAR_COUNT; i++)
-        z0.push_back(attract.stars[i].z);
+    for (int i = 0; i < attract.stars.count; i++)
+        z0.push_back(attract.stars.stars[i].z);
     for (int frame = 0; frame < 40; frame++)
-        stars_step(page, 3);
+        starfield_draw_on(attract.stars, page, 3);
     int lit = 0;
-    for (int i = 0; i < STAR_COUNT; i++) {
-        const Star &s = attract.stars[i];
+    for (int i = 0; i < attract.stars.count; i++) {
+        const Star &s = attract.stars.stars[i];
         float expected = z0[i] - 40 * 3 * 16;
         while (expected <= 0)
             expected += 2048;
@@ -311,10 +312,10 @@ TEST(Attract, StarsApproachBrightenAndEraseTheirOldPoints)
                 EXPECT_TRUE(c >= 64 && c <= 192) << c;
             }
         }
-    EXPECT_LE(lit, 2 * STAR_COUNT);
-    EXPECT_GT(lit, STAR_COUNT / 4);
+    EXPECT_LE(lit, 2 * attract.stars.count);
+    EXPECT_GT(lit, attract.stars.count / 4);
     destroy_bitmap(page);
-    free_stars();
+    starfield_free(attract.stars);
     fake_data_remove();
 }
 
