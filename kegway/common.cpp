@@ -2,6 +2,8 @@
 
 #include "shell/system.h"
 
+namespace kegway {
+
 Common common;
 
 void common_reset()
@@ -43,3 +45,5 @@ DATAFILE *load_common_datafile(const char *path)
     }
     return data;
 }
+
+}  // namespace kegway

@@ -7,6 +7,8 @@
 #include "kegway/program.h"
 #include "kegway/title.h"
 
+namespace kegway {
+
 static void menu_loop()
 {
     for (;;) {
@@ -19,6 +21,10 @@ static void menu_loop()
             return;  // without memory for the title there is no menu to come back to
     }
 }
+
+}  // namespace kegway
+
+using namespace kegway;
 
 int main(int argc, char **argv)
 {

@@ -15,6 +15,8 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
+namespace kegway {
+
 int kegway_start(int argc, char **argv)
 {
     enter_program_dir();
@@ -76,3 +78,5 @@ void kegway_stop()
     common_reset();
     write_prefs();
 }
+
+}  // namespace kegway

@@ -6,6 +6,8 @@
 #include "shell/input.h"
 #include "shell/pages.h"
 
+namespace kegway {
+
 Starfield starfield;
 
 // The field is centred on the screen and seen from 512 units away.
@@ -90,3 +92,5 @@ void starfield_draw(int ticks)
 {
     starfield_draw_on(pages.draw_page, ticks);
 }
+
+}  // namespace kegway

@@ -6,6 +6,8 @@
 
 #include "shell/random.h"
 
+namespace kegway {
+
 enum {
     STAR_GROUPS = 200,
     STAR_TRAIL = 6,  // particles per group, 10 apart in depth
@@ -44,3 +46,5 @@ void particle_project(const Particle &p, int squash, int *sx, int *sy, int *colo
 void starfield_draw_on(BITMAP *page, int ticks);
 // The same on the draw page.
 void starfield_draw(int ticks);
+
+}  // namespace kegway

@@ -7,6 +7,8 @@
 #include "shell/datafile.h"
 #include "shell/system.h"
 
+namespace kegway {
+
 Tileset tileset;
 
 namespace {
@@ -241,3 +243,5 @@ const char *tileset_missing(const Tileset &t, const Level &level)
         }
     return nullptr;
 }
+
+}  // namespace kegway

@@ -11,6 +11,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace kegway {
+
 Title title;
 
 // One full turn of the barrel per 256 pixels it rolls; the offset sets
@@ -235,3 +237,5 @@ int title_sequence(DATAFILE *common_datafile)
     title_free();
     return choice;
 }
+
+}  // namespace kegway

@@ -17,6 +17,8 @@
 #include "tiltpile/tiltdata.h"
 #include "shell/timing.h"
 
+namespace tiltpile {
+
 static void play_datafile_sample(int item, int frequency)
 {
     play_sample(item_sample(item), 255, 128, frequency, 0);
@@ -195,3 +197,5 @@ int title_screen()
     still_pointer_close(pointer);
     return result;
 }
+
+}  // namespace tiltpile

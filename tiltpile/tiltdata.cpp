@@ -2,6 +2,8 @@
 
 #include "shell/pages.h"
 
+namespace tiltpile {
+
 DATAFILE *tiltdata;
 
 enum { DEPTH = 8 };
@@ -51,3 +53,5 @@ void unload_tiltdata()
         unload_datafile(tiltdata);
     tiltdata = nullptr;
 }
+
+}  // namespace tiltpile

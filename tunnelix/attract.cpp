@@ -15,6 +15,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace tunnelix {
+
 Attract attract;
 
 const int bounce_table[BOUNCE_LAST + 1] = {
@@ -501,3 +503,5 @@ int main_menu()
         mole_music_stop();
     return result;
 }
+
+}  // namespace tunnelix

@@ -6,6 +6,8 @@
 
 #include "shell/random.h"
 
+namespace tunnelix {
+
 struct Star {
     float x, y, z;       // x -640..639, y -480..479, depth 0..2048
     int cur_x, cur_y;    // drawn in the last frame
@@ -138,3 +140,4 @@ void draw_menu_label(BITMAP *page, const char *text, int x, int y, bool selected
 // The next step of the selected label's pulse.
 int pulse_next(int pulse);
 
+}  // namespace tunnelix

@@ -3,6 +3,8 @@
 #include "tunnelix/prefs.h"
 #include "tunnelix/sound.h"
 
+namespace tunnelix {
+
 void cue(int effect, int speed)
 {
     cue_at(effect, prefs.effects_volume, speed);
@@ -13,3 +15,5 @@ void cue_at(int effect, int volume, int speed)
     if (volume > 0)
         mole_play_effect(effect, volume, speed);
 }
+
+}  // namespace tunnelix

@@ -19,6 +19,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace tunnelix {
+
 Game game;
 
 void game_reset()
@@ -366,3 +368,5 @@ void run_game()
     if (set_up && rules.game_end == GAME_LOST)
         hiscore_screen(true);
 }
+
+}  // namespace tunnelix

@@ -18,7 +18,13 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
+namespace tunnelix {
+
 static const char TITLE[] = "Tunnelix V1.05";  // names the version a recording belongs to
+
+}  // namespace tunnelix
+
+using namespace tunnelix;
 
 int main(int argc, char **argv)
 {

@@ -15,6 +15,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace tunnelix {
+
 // The rows in ROW_* order; Exit's band is taller and its label centred.
 static const MenuRow option_rows[ROW_COUNT] = {
     {124, 125, 155, "Mouse Speed", 230, 130, 130},
@@ -165,3 +167,5 @@ void options_screen()
     run_menu_screen(screen);
     mole_music_stop();
 }
+
+}  // namespace tunnelix

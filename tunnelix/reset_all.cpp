@@ -13,6 +13,8 @@
 #include "tunnelix/scores.h"
 #include "tunnelix/sound.h"
 
+namespace tunnelix {
+
 void tunnelix_reset_all()
 {
     // Pictures first: the game's and the ground's are freed while the
@@ -30,3 +32,5 @@ void tunnelix_reset_all()
     pages_reset();
     timing_reset();
 }
+
+}  // namespace tunnelix

@@ -2,6 +2,8 @@
 
 #include "tunnelix/effects.h"
 
+namespace tunnelix {
+
 MoleSound mole_sound;
 
 // In FX_* order.
@@ -77,3 +79,5 @@ void mole_play_effect(int effect, int volume, int speed)
     mole_sound.last_effect =
         audio_play_sample(mole_sound.samples[slot], effect_rate(speed), library_volume(volume), 0);
 }
+
+}  // namespace tunnelix

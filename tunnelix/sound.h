@@ -5,6 +5,8 @@
 
 #include "shell/sound_layer.h"
 
+namespace tunnelix {
+
 enum { MOLE_SOUND_SLOTS = 16 };
 
 struct MoleSound {
@@ -31,3 +33,5 @@ void mole_play_effect(int effect, int volume, int speed);
 // Playback rate in Hz for a speed: 100, 800 and 2000 are special, all else
 // plays at the effects' own 11025 Hz.
 int effect_rate(int speed);
+
+}  // namespace tunnelix

@@ -22,6 +22,8 @@
 #include "shell/quit.h"
 #include "shell/system.h"
 
+namespace kegway {
+
 const char PLAYTEST_FILE[] = "KDATA/TESTXYZ.KWL";
 
 namespace {
@@ -296,3 +298,5 @@ void playtest_level()
         ok_alert(message);
     wait_key_release(KEY_ESC);
 }
+
+}  // namespace kegway

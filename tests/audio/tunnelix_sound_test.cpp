@@ -7,6 +7,8 @@
 #include "tunnelix/effects.h"
 #include "tunnelix/sound.h"
 
+using namespace tunnelix;
+
 // The file each effect's slot loads, in FX_* order.
 static const char *const effect_names[FX_COUNT] = {"APPLAUSE", "CHING1", "CLICK1", "CLICK2"};
 

@@ -8,6 +8,8 @@
 #include "kegway/editor/editor.h"
 #include "kegway/program.h"
 
+using namespace kegway;
+
 int main(int argc, char **argv)
 {
     // The first argument is the level set, never a presentation switch.

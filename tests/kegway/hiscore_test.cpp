@@ -17,6 +17,9 @@
 #include "tiltpile/game.h"
 #include "kegway/reset_all.h"
 
+using namespace kegway;
+using namespace tiltpile;
+
 namespace {
 
 const char PREFIX[] = "KDATA/SET.DAT#";

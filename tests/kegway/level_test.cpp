@@ -15,6 +15,8 @@
 #include "kegway/level_io.h"
 #include "kegway/tileset.h"
 
+using namespace kegway;
+
 namespace {
 
 Level sample_level()

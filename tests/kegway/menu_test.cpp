@@ -7,6 +7,8 @@
 #include "kegway/menu.h"
 #include "title_fixture.h"
 
+using namespace kegway;
+
 namespace {
 
 const auto *env = ::testing::AddGlobalTestEnvironment(new AllegroWithoutDisplay);

@@ -10,6 +10,8 @@
 #include "kegway/settings.h"
 #include "kegway/reset_all.h"
 
+using namespace kegway;
+
 namespace {
 
 // A level palette with every component different: entry i is (i/4, 63 - i/4, (i*7) % 64).

@@ -16,6 +16,8 @@
 #include "kegway/settings.h"
 #include "kegway/reset_all.h"
 
+using namespace kegway;
+
 namespace {
 
 void use_list(const std::string &text)

@@ -16,6 +16,8 @@
 #include "kegway/tileset.h"
 #include "kegway/reset_all.h"
 
+using namespace kegway;
+
 namespace {
 
 // A datafile built in memory: objects with NAME properties, as the

@@ -13,6 +13,8 @@
 #include "../common/wide_font.h"
 #include "tiltpile/reset_all.h"
 
+using namespace tiltpile;
+
 namespace {
 
 struct Table : ::testing::Test {

@@ -20,6 +20,8 @@
 #include "../common/wide_font.h"
 #include "tunnelix/reset_all.h"
 
+using namespace tunnelix;
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;

@@ -15,6 +15,8 @@
 #include "rules.h"
 #include "tunnelix/reset_all.h"
 
+using namespace tunnelix;
+
 namespace {
 
 // The effects the rules asked for since the queue was last emptied.
