@@ -284,7 +284,7 @@ int attract_sequence()
     clear_pages();
     apply_palette(frame.game_palette);
     show_mouse(nullptr);
-    mole_music_start(0, prefs.music_volume);
+    music_start(0, prefs.music_volume);
 
     title_start();
     input_ticks_drop();
@@ -500,7 +500,7 @@ int main_menu()
                             title_menu_after_rows,      title_menu_leave};
     const int result = run_menu_screen(screen);
     if (result != MENU_IDLE)
-        mole_music_stop();
+        music_stop();
     return result;
 }
 

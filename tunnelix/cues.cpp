@@ -13,7 +13,7 @@ void cue(int effect, int speed)
 void cue_at(int effect, int volume, int speed)
 {
     if (volume > 0)
-        mole_play_effect(effect, volume, speed);
+        play_effect(effect, volume, speed);
 }
 
 }  // namespace tunnelix

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
     LOCK_VARIABLE(res);
     set_display_switch_callback(SWITCH_IN, mole_switch_handler);
 
-    mole_sound_init();
+    sound_init();
     clock_start(TICKS_60HZ);
     set_mouse_speed(prefs.mouse_speed, prefs.mouse_speed);
 
@@ -99,7 +99,7 @@ int main(int argc, char **argv)
         save_failed("molepref.bin");
     if (save_molehisc() != 0)
         save_failed("molehisc.bin");
-    mole_sound_shutdown();
+    sound_shutdown();
     return 0;
 }
 END_OF_MAIN()

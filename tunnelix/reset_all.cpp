@@ -22,7 +22,7 @@ void tunnelix_reset_all()
     game_reset();
     ground_art_reset();
     attract_reset();
-    mole_sound_reset();
+    sound_reset();
     audio_reset();  // the back end, once the layer's module and samples are freed
     resources_reset();
     frame_reset();
