@@ -2,6 +2,8 @@
 
 #include "shell/system.h"
 
+namespace kegway {
+
 Common common;
 
 void common_reset()
@@ -38,3 +40,5 @@ DATAFILE *load_common_datafile(const char *path)
 {
     return load_datafile_items(native_path(path).c_str(), COMMON_ITEMS, COMMON_OBJECTS);
 }
+
+}  // namespace kegway

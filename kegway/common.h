@@ -5,6 +5,8 @@
 
 #include "shell/datafile.h"
 
+namespace kegway {
+
 struct Common {
     DATAFILE *common_datafile;  // KDATA/COMMON.DAT, loaded at start
     FONT *common_font;          // its object 6
@@ -27,3 +29,5 @@ extern const DatafileItem COMMON_ITEMS[COMMON_OBJECTS];
 // Loads the common datafile after checking its structure and items; null
 // when it is missing, damaged or not what the game uses.
 DATAFILE *load_common_datafile(const char *path);
+
+}  // namespace kegway

@@ -8,6 +8,8 @@
 #include "shell/pages.h"
 #include "shell/timing.h"
 
+namespace kegway {
+
 LevelDraw level_draw;
 
 namespace {
@@ -435,3 +437,5 @@ void draw_frame(const FrameView &v, std::vector<CellPos> &repaints)
     draw_frame_into(pages.draw_page, v);
     show_page(SHOW_PRESENT);
 }
+
+}  // namespace kegway

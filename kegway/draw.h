@@ -14,6 +14,8 @@
 #include "shell/dirty_rects.h"
 #include "shell/pages.h"
 
+namespace kegway {
+
 enum {
     DIRTY_CAPACITY = 2000,   // rectangles one frame may record
     CLOCK_SHEET_SIZE = 256,  // 16 x 16 pictures of 16 x 16 pixels
@@ -90,3 +92,5 @@ void draw_frame_into(BITMAP *page, const FrameView &v);
 // The cells in `repaints` (which it empties), then the frame into the draw
 // page, presented.
 void draw_frame(const FrameView &v, std::vector<CellPos> &repaints);
+
+}  // namespace kegway

@@ -1,6 +1,8 @@
 // kegway's effect numbers (play_effect), named for what they mean.
 #pragma once
 
+namespace kegway {
+
 enum Effect {
     EFFECT_BURST = 23,       // a barrel bursts (CANONBNG)
     EFFECT_ARRIVE = 24,      // a barrel reaches an end; effects volume confirmed (CASHR)
@@ -13,3 +15,5 @@ enum Effect {
     EFFECT_CLICK = 31,       // a click taken; menu and options clicks (SNARE2)
     EFFECT_LEVEL_LOST = 32   // (BUZZ)
 };
+
+}  // namespace kegway

@@ -18,6 +18,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace kegway {
+
 Game game;
 
 namespace {
@@ -232,3 +234,5 @@ void play_level_set()
     }
     music_stop();
 }
+
+}  // namespace kegway

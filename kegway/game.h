@@ -7,6 +7,8 @@
 
 #include "shell/pages.h"
 
+namespace kegway {
+
 struct Game {
     int current_level;  // 1-based level being played; 0 before the first
 };
@@ -51,3 +53,5 @@ int progress_after(int level, int step, int progress);
 // Left edge and first line's top of an ending text of `lines` lines whose
 // widest is `widest` pixels.
 void ending_origin(int lines, int widest, int &x, int &y);
+
+}  // namespace kegway

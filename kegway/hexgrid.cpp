@@ -2,6 +2,8 @@
 
 #include "kegway/level.h"
 
+namespace kegway {
+
 namespace {
 
 enum {
@@ -79,3 +81,5 @@ bool in_grid(int col, int row)
 {
     return col >= 0 && col < GRID_COLS && row >= 0 && row < GRID_ROWS;
 }
+
+}  // namespace kegway

@@ -5,6 +5,8 @@
 // 5 north-west.
 #pragma once
 
+namespace kegway {
+
 enum {
     CELL_BOX = 64,       // width and height of a cell's box
     CELL_CENTRE = 32,    // from the box corner to the cell centre
@@ -29,3 +31,5 @@ void cell_origin(int col, int row, int &x, int &y);
 CellPos neighbour(int col, int row, int side);
 bool in_grid(int col, int row);
 inline int opposite_side(int side) { return (side + 3) % 6; }
+
+}  // namespace kegway

@@ -10,6 +10,8 @@
 #include "shell/pages.h"
 #include "shell/palette.h"
 
+namespace kegway {
+
 namespace {
 
 enum {
@@ -168,3 +170,5 @@ void kegway_hiscore_setup()
     c.item_drawn = recolour_item;
     c.name_wanted = cheer;
 }
+
+}  // namespace kegway

@@ -9,6 +9,8 @@
 
 #include "shell/hiscore.h"
 
+namespace kegway {
+
 // tiltpile uses another divisor, so neither program accepts the other's file.
 enum { KEGWAY_SCORE_DIVISOR = 5 };
 
@@ -24,3 +26,5 @@ int kegway_recolour_offset(HiscoreItem item, int row);
 
 // Moves every pixel of the font's shading in the area by `offset`.
 void recolour_text(BITMAP *bmp, int x, int y, int w, int h, int offset);
+
+}  // namespace kegway

@@ -5,6 +5,8 @@
 
 #include "shell/textfile.h"
 
+namespace kegway {
+
 static const char HEADER[] = "KEGWAY V1.X LEVEL FILE";
 enum { HEADER_LEN = sizeof HEADER - 1 };
 static const char END_KEY[] = "ENDOOFFILE";
@@ -222,3 +224,5 @@ std::string level_serialise(const Level &level)
     text_add_line(text, END_KEY);
     return text;
 }
+
+}  // namespace kegway

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace kegway {
+
 enum {
     GRID_COLS = 10,
     GRID_ROWS = 18,
@@ -66,3 +68,5 @@ std::string level_serialise(const Level &level);
 // A record's first direction: the lowest set bit among sides 0-5 of A, 0
 // when none is set.
 int first_direction(int a);
+
+}  // namespace kegway

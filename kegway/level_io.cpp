@@ -10,6 +10,8 @@
 #include "shell/textfile.h"
 #include "shell/datafile.h"
 
+namespace kegway {
+
 enum { DEFAULT_TILESET = 1 };
 
 int read_level(const char *name, int number, Level &level)
@@ -56,3 +58,5 @@ int editor_write_level(const char *path, const Level &level)
 {
     return write_text_file(native_path(path), level_serialise(level));
 }
+
+}  // namespace kegway

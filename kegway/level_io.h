@@ -5,6 +5,8 @@
 
 #include "kegway/level.h"
 
+namespace kegway {
+
 // The game's reader. `number` >= 0 reads "KDATA/LEVEL%02d.KWL" with the
 // packfile password in force; otherwise `name` (a path, or a datafile
 // object "SET.DAT#LEVEL01") is tried without a password and then with the
@@ -22,3 +24,5 @@ int editor_read_level(const char *path, Level &level);
 // Writes the level in the editor's layout, replacing the file in one step.
 // 0 or -1.
 int editor_write_level(const char *path, const Level &level);
+
+}  // namespace kegway

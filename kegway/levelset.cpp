@@ -8,6 +8,8 @@
 #include "shell/textfile.h"
 #include "shell/datafile.h"
 
+namespace kegway {
+
 LevelSet levelset;
 
 enum {
@@ -186,3 +188,5 @@ int next_level_set()
     }
     return 0;
 }
+
+}  // namespace kegway

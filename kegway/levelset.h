@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace kegway {
+
 enum { LEVEL_LIST_ENTRIES = 32, LEVEL_LIST_TEXT = 256, LEVEL_LIST_FILE_MAX = 4096 };
 
 struct LevelSet {
@@ -59,3 +61,5 @@ int level_set_title(std::string &dest);
 const char *current_level_set_name();
 // Next entry; past the last (or past 31) wraps to 0 and returns -1.
 int next_level_set();
+
+}  // namespace kegway

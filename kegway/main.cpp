@@ -8,6 +8,8 @@
 #include "kegway/title.h"
 #include "shell/program.h"
 
+namespace kegway {
+
 static void menu_loop()
 {
     for (;;) {
@@ -20,6 +22,10 @@ static void menu_loop()
             return;  // without memory for the title there is no menu to come back to
     }
 }
+
+}  // namespace kegway
+
+using namespace kegway;
 
 int main(int argc, char **argv)
 {

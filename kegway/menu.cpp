@@ -15,6 +15,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace kegway {
+
 Menu menu;
 
 const LogoPiece logo_pieces[LOGO_PIECES] = {
@@ -295,3 +297,5 @@ void high_score_view()
     palette_show(menu.title_palette);
     wait_release({KEY_ESC}, MOUSE_LEFT);
 }
+
+}  // namespace kegway

@@ -9,6 +9,8 @@
 #include "shell/dirty_rects.h"
 #include "shell/pages.h"
 
+namespace kegway {
+
 // Objects of KDATA/COMMON.DAT, by index (the font is COMMON_FONT).
 enum CommonObject {
     OBJ_LOGO_PALETTE_LOW = 4,   // title palette entries 0-47
@@ -146,3 +148,5 @@ void draw_logo(BITMAP *page, int logo_y, const bool *drawn);
 int main_menu();
 // The High scores button: the table of the set in use, untouched.
 void high_score_view();
+
+}  // namespace kegway

@@ -14,6 +14,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace kegway {
+
 Options options;
 
 const OptionRowInfo option_rows[OPTION_ROWS] = {
@@ -328,3 +330,5 @@ void options_screen()
     write_prefs();
     options_reset();
 }
+
+}  // namespace kegway

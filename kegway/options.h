@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace kegway {
+
 enum OptionRow {
     ROW_LEVELS,
     ROW_MOUSE_SPEED,
@@ -80,3 +82,5 @@ bool options_click(int row);
 
 // The Options button: steps the settings and writes them on leaving.
 void options_screen();
+
+}  // namespace kegway

@@ -22,6 +22,8 @@
 #include "shell/saves.h"
 #include "shell/timing.h"
 
+namespace kegway {
+
 LevelPlay level_play;
 
 namespace {
@@ -380,3 +382,5 @@ int play_level(const char *level_ref, int level_number, int record_score)
             screenshot();
     }
 }
+
+}  // namespace kegway

@@ -10,6 +10,8 @@
 #include "kegway/playfield.h"
 #include "shell/input.h"
 
+namespace kegway {
+
 // 1 completed, 2 lost, 3 Esc, -1 the level cannot be set up. `level_number`
 // is the level's place in its set, or -1 for a play-test; while the score
 // is above `record_score` it is shown in red.
@@ -63,3 +65,5 @@ bool pause_key_step(LevelPlay &lp, bool key_down);
 // True when the cursor outline moved onto another cell (the hover sound);
 // remembers the cell.
 bool outline_moved(LevelPlay &lp, int outline_kind, CellPos cell);
+
+}  // namespace kegway

@@ -5,6 +5,8 @@
 
 #include "kegway/effects.h"
 
+namespace kegway {
+
 Playfield playfield;
 
 namespace {
@@ -489,3 +491,5 @@ OutlineChoice cursor_outline(const Playfield &pf, CellPos cell)
     }
     return OutlineChoice{kind, cell};
 }
+
+}  // namespace kegway

@@ -11,6 +11,8 @@
 #include "kegway/hexgrid.h"
 #include "kegway/level.h"
 
+namespace kegway {
+
 enum {
     SWAP_LOCK_TIME = 120,  // logic steps without clicks after a swap
     TEXT_SLOTS = 32,
@@ -113,3 +115,5 @@ int rules_tick(Playfield &pf, const TickInput &in, bool paused);
 // The outline for the cell under the mouse (the held cell's own outline is
 // drawn separately while something is held).
 OutlineChoice cursor_outline(const Playfield &pf, CellPos cell);
+
+}  // namespace kegway

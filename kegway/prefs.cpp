@@ -11,6 +11,8 @@
 #include "shell/saves.h"
 #include "shell/textfile.h"
 
+namespace kegway {
+
 static const char PREFS_FILE[] = "KDATA/KPREFS.TXT";
 static const char HEADER[] = "Kegway V1.0 Preferences file";
 static const char PROGRESS_KEY[] = "progress";
@@ -171,3 +173,5 @@ int write_prefs()
     save_failed(PREFS_FILE);
     return -1;
 }
+
+}  // namespace kegway

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace kegway {
+
 // The check value over the first three progress values.
 int progress_check_value(int p0, int p1, int p2);
 
@@ -19,3 +21,5 @@ void read_prefs();
 // Replaces the file; a file that cannot be written is reported (the old
 // one stays whole). 0 or -1.
 int write_prefs();
+
+}  // namespace kegway

@@ -17,6 +17,8 @@
 
 static const char COMMON_FILE[] = "KDATA/COMMON.DAT";
 
+namespace kegway {
+
 int kegway_start(int argc, char **argv)
 {
     settings.fliptype = 0;
@@ -59,3 +61,5 @@ void kegway_stop()
     common_reset();
     write_prefs();
 }
+
+}  // namespace kegway

@@ -2,6 +2,8 @@
 // that run one part of it on its own for end-to-end tests.
 #pragma once
 
+namespace kegway {
+
 // The window's title, which also names the version a recording belongs to;
 // the editor adds the file it edits and gives it back.
 inline constexpr char KEGWAY_WINDOW_TITLE[] = "Kegway V1.05";
@@ -17,3 +19,5 @@ int kegway_start(int argc, char **argv);
 // The shutdown in the reverse order; the preferences are written last,
 // after sound and graphics are down.
 void kegway_stop();
+
+}  // namespace kegway

@@ -10,6 +10,8 @@
 #include "kegway/hexgrid.h"
 #include "kegway/playfield.h"
 
+namespace kegway {
+
 namespace {
 
 bool fail(std::string *error, int line, const std::string &what)
@@ -204,3 +206,5 @@ int replay_texts(const std::string &level_text, const std::string &script_text, 
     out = replay_run(*level, script, 0, max_ticks);
     return 0;
 }
+
+}  // namespace kegway

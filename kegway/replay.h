@@ -21,6 +21,8 @@
 
 #include "kegway/level.h"
 
+namespace kegway {
+
 struct Playfield;
 
 enum ReplayEventKind { REPLAY_MOUSE, REPLAY_FAST, REPLAY_ESC, REPLAY_PAUSE };
@@ -76,3 +78,5 @@ ReplayResult replay_run(const Level &level, const ReplayScript &script, int scor
 // from score 0. 0, or -1 with `error` when either cannot be read.
 int replay_texts(const std::string &level_text, const std::string &script_text, long max_ticks,
                  ReplayResult &out, std::string *error);
+
+}  // namespace kegway

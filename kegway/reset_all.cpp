@@ -18,6 +18,8 @@
 #include "shell/pages.h"
 #include "shell/timing.h"
 
+namespace kegway {
+
 void kegway_reset_all()
 {
     // Pictures and tilesets before the common datafile: a tileset's font
@@ -41,3 +43,5 @@ void kegway_reset_all()
     pages_reset();
     timing_reset();
 }
+
+}  // namespace kegway

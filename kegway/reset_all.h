@@ -2,4 +2,8 @@
 // for tests and tools that need a fresh run.
 #pragma once
 
+namespace kegway {
+
 void kegway_reset_all();
+
+}  // namespace kegway

@@ -1,8 +1,12 @@
 #include "settings.h"
 
+namespace kegway {
+
 Settings settings;
 
 void settings_reset()
 {
     settings = Settings{};
 }
+
+}  // namespace kegway

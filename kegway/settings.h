@@ -2,6 +2,8 @@
 // leaves in force.
 #pragma once
 
+namespace kegway {
+
 struct Settings {
     int fliptype = 0;
     int modvol = 192;     // music volume 0-255
@@ -18,3 +20,5 @@ struct Settings {
 extern Settings settings;
 
 void settings_reset();
+
+}  // namespace kegway

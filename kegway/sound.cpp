@@ -6,6 +6,8 @@
 #include "settings.h"
 #include "shell/datafile.h"
 
+namespace kegway {
+
 Sound sound;
 
 static const char *const effect_files[] = {
@@ -114,3 +116,5 @@ void play_effect(int number)
         return;
     sound.last_effect = audio_play_sample(sample, 11025, library_volume(settings.sndvol), 0);
 }
+
+}  // namespace kegway

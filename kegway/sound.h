@@ -6,6 +6,8 @@
 
 #include "sound_layer.h"
 
+namespace kegway {
+
 enum {
     SOUND_SLOTS = 16,
     FIRST_EFFECT = 23,  // effect numbers are slot + 23
@@ -37,3 +39,5 @@ void play_effect(int number);
 // The module file music_start would load for a context: the first user
 // module present in KDATA/, else the built-in one unpacked at start.
 std::string music_file(int context);
+
+}  // namespace kegway

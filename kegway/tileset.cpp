@@ -7,6 +7,8 @@
 #include "shell/datafile.h"
 #include "shell/system.h"
 
+namespace kegway {
+
 Tileset tileset;
 
 namespace {
@@ -240,3 +242,5 @@ const char *tileset_missing(const Tileset &t, const Level &level)
         }
     return nullptr;
 }
+
+}  // namespace kegway

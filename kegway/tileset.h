@@ -7,6 +7,8 @@
 
 #include "kegway/level.h"
 
+namespace kegway {
+
 enum { BARREL_FRAMES = 16, BURST_FRAMES = 8 };
 
 struct Tileset {
@@ -63,3 +65,5 @@ void editor_tileset_unload(Tileset &t);
 // panel and the palette. Null when all are there, else the first missing
 // name (for the player's message).
 const char *tileset_missing(const Tileset &t, const Level &level);
+
+}  // namespace kegway

@@ -10,6 +10,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace kegway {
+
 Title title;
 Starfield starfield;
 // Trails of six in three ramps of sixteen from entry 96, a shade per 128 of depth.
@@ -237,3 +239,5 @@ int title_sequence(DATAFILE *common_datafile)
     title_free();
     return choice;
 }
+
+}  // namespace kegway

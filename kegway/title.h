@@ -5,6 +5,8 @@
 
 #include "shell/starfield.h"
 
+namespace kegway {
+
 enum { MENU_PLAY = 1, MENU_EDITOR = 2, MENU_QUIT = 5 };
 
 // Ticks of the animation (60 a second) at which its stages begin.
@@ -56,3 +58,5 @@ void title_frame(BITMAP *page, int ticks);
 // Runs the title animation and the menu; MENU_PLAY, MENU_EDITOR or
 // MENU_QUIT, or -1 when its working memory cannot be had.
 int title_sequence(DATAFILE *common_datafile);
+
+}  // namespace kegway

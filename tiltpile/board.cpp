@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace tiltpile {
+
 Board board;
 
 namespace {
@@ -273,3 +275,5 @@ void board_finish()
         board.score += board.combo_points;
     }
 }
+
+}  // namespace tiltpile

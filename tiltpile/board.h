@@ -7,6 +7,8 @@
 
 #include "shell/random.h"
 
+namespace tiltpile {
+
 enum { BOARD_SIZE = 7, QUEUE_SIZE = 8 };
 
 enum { WALL = -2, EMPTY = -1 };  // `colour` of a cell that holds no block
@@ -101,3 +103,5 @@ void rules_tick(const TickInput &in);
 
 // The end of a game: a pending combo counts once more.
 void board_finish();
+
+}  // namespace tiltpile

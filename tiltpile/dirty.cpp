@@ -1,5 +1,7 @@
 #include "tiltpile/dirty.h"
 
+namespace tiltpile {
+
 DirtyRects dirty;
 
 void dirty_reset()
@@ -32,3 +34,5 @@ void blit_recorded(BITMAP *page, BITMAP *source, int x, int y)
 {
     blit_recorded(page, source, 0, 0, x, y, 64, 64);
 }
+
+}  // namespace tiltpile

@@ -7,6 +7,8 @@
 
 #include "shell/dirty_rects.h"
 
+namespace tiltpile {
+
 enum { DIRTY_RECTS = 1000, DIRTY_PIXELS = 6001 };
 
 extern DirtyRects dirty;
@@ -26,3 +28,5 @@ void erase_dirty(BITMAP *page, BITMAP *background);
 void blit_recorded(BITMAP *page, BITMAP *source, int sx, int sy, int x, int y, int w, int h);
 // The usual case: a whole 64x64 picture.
 void blit_recorded(BITMAP *page, BITMAP *source, int x, int y);
+
+}  // namespace tiltpile

@@ -9,6 +9,8 @@
 #include "tiltpile/play.h"
 #include "tiltpile/tiltdata.h"
 
+namespace tiltpile {
+
 Art art;
 
 void build_palette(RGB *pal)
@@ -214,3 +216,5 @@ void draw_frame(int px, int py)
     draw_pointer(px, py);
     draw_hud();
 }
+
+}  // namespace tiltpile

@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+namespace tiltpile {
+
 struct Art {
     BITMAP *block[4][4];  // [colour][shape]: the shape pictures moved into each ramp
     PALETTE palette;      // the game palette built from the datafile
@@ -46,3 +48,5 @@ void draw_table_backdrop();
 
 // The whole frame after erase_dirty, in drawing order.
 void draw_frame(int px, int py);
+
+}  // namespace tiltpile

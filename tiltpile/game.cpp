@@ -18,6 +18,8 @@
 #include "tiltpile/tiltdata.h"
 #include "shell/timing.h"
 
+namespace tiltpile {
+
 // tiltpile has no volume settings: its effects play at the highest one.
 enum { EFFECTS_SETTING = 255, SOUND_CHANNELS = 16 };
 
@@ -214,3 +216,5 @@ int title_screen()
     still_pointer_close(pointer);
     return result;
 }
+
+}  // namespace tiltpile

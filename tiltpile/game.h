@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+namespace tiltpile {
+
 enum { TITLE_PLAY = 1, TITLE_QUIT = 5 };
 
 // The check value divisor of tiltpile's table; kegway uses another, so one
@@ -31,3 +33,5 @@ enum { GAME_OVER_TICKS = 150, GAME_OVER_Y = 226, GAME_OVER_MARGIN = 24 };
 
 void play_game();
 int title_screen();
+
+}  // namespace tiltpile

@@ -9,7 +9,13 @@
 #include "tiltpile/tiltdata.h"
 #include "shell/timing.h"
 
+namespace tiltpile {
+
 static const char TITLE[] = "Tiltpile V1.0";  // names the version a recording belongs to
+
+}  // namespace tiltpile
+
+using namespace tiltpile;
 
 int main(int argc, char **argv)
 {

@@ -6,6 +6,8 @@
 #include "tiltpile/sounds.h"
 #include "tiltpile/tiltdata.h"
 
+namespace tiltpile {
+
 Particles particles;
 
 void particles_reset()
@@ -99,3 +101,5 @@ void particles_step()
             p = particles.particle[--particles.count];
     }
 }
+
+}  // namespace tiltpile

@@ -8,6 +8,8 @@
 #include "shell/pages.h"
 #include "shell/random.h"
 
+namespace tiltpile {
+
 enum { PARTICLE_ROOM = 6001, PARTICLE_CAP = 6000, BURST_SIZE = 500 };
 enum { DUST_W = SCREEN_WIDTH, DUST_H = 72, DUST_Y = SCREEN_HEIGHT - DUST_H };
 enum { PULL = 6553 };  // added to vy every tick: about 0.1 pixel per tick per tick
@@ -48,3 +50,5 @@ void particles_step();
 // Settles a particle at pixel (x, y) once it has reached the pile: non-zero
 // when it settled, 0 while it flies on.
 int dust_land(int x, int y, int colour);
+
+}  // namespace tiltpile

@@ -5,6 +5,8 @@
 #include "tiltpile/sounds.h"
 #include "tiltpile/tiltdata.h"
 
+namespace tiltpile {
+
 Play play;
 
 void play_reset()
@@ -95,3 +97,5 @@ void play_hover(int px, int py)
         play.hover_row = r;
     }
 }
+
+}  // namespace tiltpile

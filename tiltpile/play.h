@@ -5,6 +5,8 @@
 
 #include "shell/input.h"
 
+namespace tiltpile {
+
 enum { LEFT_BUTTON = MOUSE_LEFT, RIGHT_BUTTON = MOUSE_RIGHT };
 
 struct Play {
@@ -37,3 +39,5 @@ void play_hover(int px, int py);
 
 // The block under the pointer that may be outlined, or false.
 bool hovered_block(int px, int py, int *column, int *row);
+
+}  // namespace tiltpile

@@ -11,6 +11,8 @@
 #include "tiltpile/sounds.h"
 #include "tiltpile/tiltdata.h"
 
+namespace tiltpile {
+
 void tiltpile_reset_all()
 {
     art_reset();
@@ -24,3 +26,5 @@ void tiltpile_reset_all()
     pages_reset();
     timing_reset();
 }
+
+}  // namespace tiltpile

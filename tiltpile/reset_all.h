@@ -2,4 +2,8 @@
 // for tests and tools that need a fresh run.
 #pragma once
 
+namespace tiltpile {
+
 void tiltpile_reset_all();
+
+}  // namespace tiltpile

@@ -1,5 +1,7 @@
 #include "tiltpile/sounds.h"
 
+namespace tiltpile {
+
 Sounds sounds;
 
 void sounds_reset()
@@ -12,3 +14,5 @@ void play_item(int item, int frequency)
     if (sounds.play)
         sounds.play(item, frequency);
 }
+
+}  // namespace tiltpile

@@ -2,6 +2,8 @@
 // record the requests.
 #pragma once
 
+namespace tiltpile {
+
 struct Sounds {
     // Plays datafile item `item` at `frequency` (1000 = as recorded); null is silent.
     void (*play)(int item, int frequency);
@@ -12,3 +14,5 @@ extern Sounds sounds;
 
 void sounds_reset();  // silent
 void play_item(int item, int frequency);
+
+}  // namespace tiltpile

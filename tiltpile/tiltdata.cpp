@@ -2,6 +2,8 @@
 
 #include "shell/pages.h"
 
+namespace tiltpile {
+
 DATAFILE *tiltdata;
 
 enum { DEPTH = 8 };
@@ -49,3 +51,5 @@ void unload_tiltdata()
         unload_datafile(tiltdata);
     tiltdata = nullptr;
 }
+
+}  // namespace tiltpile

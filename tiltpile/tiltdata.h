@@ -6,6 +6,8 @@
 
 #include "shell/datafile.h"
 
+namespace tiltpile {
+
 enum TiltItem {
     ITEM_BACKGROUND = 0,  // 640x480 bitmap: title and game background
     ITEM_PAL_HIGH = 1,    // palette: entries 96-255
@@ -48,3 +50,5 @@ inline RLE_SPRITE *item_sprite(int i) { return (RLE_SPRITE *)tiltdata[i].dat; }
 inline RGB *item_palette(int i) { return (RGB *)tiltdata[i].dat; }
 inline SAMPLE *item_sample(int i) { return (SAMPLE *)tiltdata[i].dat; }
 inline FONT *item_font() { return (FONT *)tiltdata[ITEM_FONT].dat; }
+
+}  // namespace tiltpile

@@ -14,6 +14,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace tunnelix {
+
 Attract attract;
 const StarLook TUNNELIX_STARS = {1000, 1, 4, 64, 32, 64};
 
@@ -233,7 +235,7 @@ int attract_sequence()
     draw_into_both_pages(clear_bitmap);
     apply_palette(frame.game_palette);
     show_mouse(nullptr);
-    mole_music_start(0, prefs.music_volume);
+    music_start(0, prefs.music_volume);
 
     title_start();
     input_ticks_drop();
@@ -449,6 +451,8 @@ int main_menu()
                             title_menu_after_rows,      title_menu_leave};
     const int result = run_menu_screen(screen);
     if (result != MENU_IDLE)
-        mole_music_stop();
+        music_stop();
     return result;
 }
+
+}  // namespace tunnelix

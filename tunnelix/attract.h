@@ -6,6 +6,8 @@
 
 #include "shell/starfield.h"
 
+namespace tunnelix {
+
 // Single stars in four ramps of 32 from entry 64, a shade per 64 of depth.
 extern const StarLook TUNNELIX_STARS;
 
@@ -125,3 +127,4 @@ void draw_menu_label(BITMAP *page, const char *text, int x, int y, bool selected
 // The next step of the selected label's pulse.
 int pulse_next(int pulse);
 
+}  // namespace tunnelix

@@ -3,6 +3,8 @@
 #include "tunnelix/prefs.h"
 #include "tunnelix/sound.h"
 
+namespace tunnelix {
+
 void cue(int effect, int speed)
 {
     cue_at(effect, prefs.effects_volume, speed);
@@ -11,5 +13,7 @@ void cue(int effect, int speed)
 void cue_at(int effect, int volume, int speed)
 {
     if (volume > 0)
-        mole_play_effect(effect, volume, speed);
+        play_effect(effect, volume, speed);
 }
+
+}  // namespace tunnelix

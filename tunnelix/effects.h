@@ -2,6 +2,8 @@
 // layer's slots, which load the SOUNDFX/ files in this order.
 #pragma once
 
+namespace tunnelix {
+
 enum Effect {
     FX_CHEER = 0,    // a bonus, the count at a level's end
     FX_ALERT = 1,    // a click refused, the mole stuck (played slow), F4's setting changed
@@ -9,3 +11,5 @@ enum Effect {
     FX_SELECT = 3,   // the pointer onto another row or cell, a setting stepped
     FX_COUNT
 };
+
+}  // namespace tunnelix

@@ -11,6 +11,8 @@
 #include "shell/timing.h"
 #include "tunnelix/prefs.h"
 
+namespace tunnelix {
+
 Frame frame;
 
 void frame_reset()
@@ -112,3 +114,5 @@ void make_menu_palette(const RGB *base, RGB *out)
     out[MENU_VALUE] = RGB{63, 52, 16, 0};
     out[MENU_NAME] = RGB{60, 10, 10, 0};
 }
+
+}  // namespace tunnelix

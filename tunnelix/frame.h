@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+namespace tunnelix {
+
 struct Frame {
     PALETTE game_palette;  // the palette the current screen wants
     int vsync_mode;        // 0 none, 1 wait for the retrace before presenting, 2 after
@@ -45,3 +47,5 @@ enum {
     MENU_BAND_OPENING = MENU_EARTH + 10 // a band opening to half-height h adds h
 };
 void make_menu_palette(const RGB *base, RGB *out);
+
+}  // namespace tunnelix

@@ -19,6 +19,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace tunnelix {
+
 Game game;
 
 void game_reset()
@@ -343,7 +345,7 @@ void run_game()
         failure_box("create_bitmap error");
         return;
     }
-    mole_music_start(1, prefs.music_volume);
+    music_start(1, prefs.music_volume);
 
     bool set_up = true;
     while (rules.game_end == GAME_PLAYING) {
@@ -362,7 +364,9 @@ void run_game()
     }
     free_tunnel_masks();
     destroy_game_pictures();
-    mole_music_stop();
+    music_stop();
     if (set_up && rules.game_end == GAME_LOST)
         hiscore_screen(true);
 }
+
+}  // namespace tunnelix

@@ -6,6 +6,8 @@
 
 #include "shell/input.h"
 
+namespace tunnelix {
+
 enum { ARROW_UP, ARROW_RIGHT, ARROW_DOWN, ARROW_LEFT };
 
 // Input state of a level; every press acts once, through its latch.
@@ -69,3 +71,5 @@ int create_game_pictures();
 void destroy_game_pictures();
 
 void run_game();
+
+}  // namespace tunnelix

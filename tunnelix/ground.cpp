@@ -6,6 +6,8 @@
 #include "tunnelix/items.h"
 #include "tunnelix/rules.h"
 
+namespace tunnelix {
+
 GroundArt ground_art;
 
 bool over_ground(int x, int y)
@@ -447,3 +449,5 @@ void tint_dug_texture(BITMAP *texture, int level)
             putpixel(texture, x, y, level % 2 ? c & 0x7F : c | 0x80);
         }
 }
+
+}  // namespace tunnelix

@@ -10,6 +10,8 @@
 
 #include "tunnelix/rules.h"
 
+namespace tunnelix {
+
 // Owns its pictures: the masks (make_tunnel_masks) and the two working
 // pictures that create_game_pictures makes with the game's own.
 struct GroundArt {
@@ -68,3 +70,5 @@ void draw_mole(BITMAP *page);
 
 // The mole's picture for the current animation frame.
 BITMAP *mole_picture();
+
+}  // namespace tunnelix

@@ -8,6 +8,8 @@
 #include "tunnelix/resources.h"
 #include "tunnelix/rules.h"
 
+namespace tunnelix {
+
 void draw_queue_panel(BITMAP *page)
 {
     BITMAP *panel = item_bitmap(ITEM_PANEL_TOP);
@@ -126,3 +128,5 @@ void redraw_both_pages()
     }
     res.display_switched = 0;
 }
+
+}  // namespace tunnelix

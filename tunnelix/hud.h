@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+namespace tunnelix {
+
 void draw_queue_panel(BITMAP *page);
 void draw_score_box(BITMAP *page);
 void draw_message(BITMAP *page);
@@ -25,3 +27,5 @@ void redraw_both_pages();
 // The ground, the pictures in the corner cells and the two panels over
 // them, on one page.
 void draw_level_page(BITMAP *page);
+
+}  // namespace tunnelix

@@ -1,5 +1,7 @@
 #include "tunnelix/items.h"
 
+namespace tunnelix {
+
 enum { PICTURE_DEPTH = 8 };
 // The mole is turned about its picture's centre, 20 pixels from the near
 // (left) edge of its 48x48 save area: a pixel further out would be left
@@ -42,3 +44,5 @@ const DatafileItem mole_items[ITEM_COUNT] = {
     {DAT_BITMAP, 160, 84, PICTURE_DEPTH, 0, 0},                  // 30 top corner
     {DAT_BITMAP, 160, 76, PICTURE_DEPTH, 0, 0},                  // 31 bottom corner
 };
+
+}  // namespace tunnelix

@@ -5,6 +5,8 @@
 
 #include "shell/datafile.h"
 
+namespace tunnelix {
+
 enum {
     ITEM_APPLAUSE = 0,  // items 0-3 only name the four effects
     ITEM_CHING1 = 1,
@@ -39,3 +41,5 @@ RLE_SPRITE *item_rle(int item);
 RGB *item_palette(int item);
 // The datafile's font, or the library's own when the datafile has none.
 FONT *item_font();
+
+}  // namespace tunnelix

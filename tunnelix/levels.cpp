@@ -5,6 +5,8 @@
 
 #include "tunnelix/rules.h"
 
+namespace tunnelix {
+
 static const LevelLayout layouts[11] = {
     // 1
     {{2, 4}, MOVE_UP, 1, {{6, 2}}, 1, {{2, 3, PIECE_VERTICAL}}},
@@ -124,3 +126,5 @@ void level_rules_setup()
     rules.blocks_left = blocks_for(level);
     set_message(level_message(level).c_str(), 600);
 }
+
+}  // namespace tunnelix

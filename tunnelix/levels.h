@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tunnelix {
+
 struct CellPos {
     int col, row;
 };
@@ -33,3 +35,5 @@ int level_soil(int level);
 // Puts the level's ground, mole and start values into the rules, for
 // `level` and `difficulty` as they stand in the rules.
 void level_rules_setup();
+
+}  // namespace tunnelix

@@ -17,6 +17,8 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
+namespace tunnelix {
+
 static const char TITLE[] = "Tunnelix V1.05";  // names the version a recording belongs to
 
 static void load_saves()
@@ -24,6 +26,10 @@ static void load_saves()
     load_molepref();
     load_molehisc();
 }
+
+}  // namespace tunnelix
+
+using namespace tunnelix;
 
 int main(int argc, char **argv)
 {
@@ -37,14 +43,14 @@ int main(int argc, char **argv)
     LOCK_VARIABLE(res);
     set_display_switch_callback(SWITCH_IN, mole_switch_handler);
 
-    mole_sound_init();
+    sound_init();
     clock_start(TICKS_60HZ);
     set_mouse_speed(prefs.mouse_speed, prefs.mouse_speed);
 
     for (bool running = true; running;) {
         if (attract_sequence() < 0) {
             clock_stop();
-            mole_sound_shutdown();
+            sound_shutdown();
             return program_fail("Error loading attractor");
         }
         switch (main_menu()) {
@@ -76,7 +82,7 @@ int main(int argc, char **argv)
     starfield_free(attract.stars);
     clock_stop();
     draw_into_both_pages(clear_bitmap);
-    mole_sound_shutdown();
+    sound_shutdown();
     pages_close();
     allegro_exit();
     if (save_molepref() != 0)

@@ -15,6 +15,8 @@
 #include "shell/quit.h"
 #include "shell/timing.h"
 
+namespace tunnelix {
+
 // The rows in ROW_* order; Exit's band is taller and its label centred.
 static const MenuRow option_rows[ROW_COUNT] = {
     {124, 125, 155, "Mouse Speed", 230, 130, 130},
@@ -79,7 +81,7 @@ static void apply_change(int row)
     else if (row == ROW_BRIGHTNESS)
         apply_palette(frame.game_palette);
     else if (row == ROW_MUSIC)
-        mole_music_unmute(prefs.music_volume);
+        music_unmute(prefs.music_volume);
     cue(FX_SELECT, 1000);
 }
 
@@ -153,7 +155,7 @@ int options_leave(int selected)
 
 void options_screen()
 {
-    mole_music_start(1, prefs.music_volume);
+    music_start(1, prefs.music_volume);
     const RGB *base = item_palette(ITEM_MENU_PALETTE);
     if (base)
         make_menu_palette(base, frame.game_palette);
@@ -163,5 +165,7 @@ void options_screen()
     const MenuScreen screen{option_rows,          ROW_COUNT,        NO_ROW_POINTER_Y,
                             options_before_rows, options_after_rows, options_leave};
     run_menu_screen(screen);
-    mole_music_stop();
+    music_stop();
 }
+
+}  // namespace tunnelix

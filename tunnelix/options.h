@@ -2,6 +2,8 @@
 // each change taking effect at once.
 #pragma once
 
+namespace tunnelix {
+
 enum {
     ROW_NONE = -1,
     ROW_MOUSE_SPEED,
@@ -25,3 +27,5 @@ int options_row_pointer_y(int row);
 bool options_change(int row, bool raise);
 
 void options_screen();
+
+}  // namespace tunnelix

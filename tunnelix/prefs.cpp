@@ -5,6 +5,8 @@
 #include "shell/system.h"
 #include "shell/textfile.h"
 
+namespace tunnelix {
+
 Prefs prefs;
 
 void prefs_reset()
@@ -106,3 +108,5 @@ int cycle_down(int v, int top)
 {
     return v <= 0 ? top : v - 1;
 }
+
+}  // namespace tunnelix

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tunnelix {
+
 // The initialisers are the defaults.
 struct Prefs {
     int effects_volume = 255;  // 0, 31, 63 ... 255
@@ -42,3 +44,5 @@ void write_le32(unsigned char *p, int32_t v);
 
 // A whole small file, or empty when it cannot be read (at most `limit` bytes).
 std::string read_small_file(const std::string &path, long limit);
+
+}  // namespace tunnelix

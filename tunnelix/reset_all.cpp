@@ -13,6 +13,8 @@
 #include "tunnelix/scores.h"
 #include "tunnelix/sound.h"
 
+namespace tunnelix {
+
 void tunnelix_reset_all()
 {
     // Pictures first: the game's and the ground's are freed while the
@@ -20,7 +22,7 @@ void tunnelix_reset_all()
     game_reset();
     ground_art_reset();
     attract_reset();
-    mole_sound_reset();
+    sound_reset();
     audio_reset();  // the back end, once the layer's module and samples are freed
     resources_reset();
     frame_reset();
@@ -30,3 +32,5 @@ void tunnelix_reset_all()
     pages_reset();
     timing_reset();
 }
+
+}  // namespace tunnelix

@@ -2,4 +2,8 @@
 // for tests and tools that need a fresh run.
 #pragma once
 
+namespace tunnelix {
+
 void tunnelix_reset_all();
+
+}  // namespace tunnelix

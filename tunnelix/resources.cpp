@@ -4,6 +4,8 @@
 
 #include "tunnelix/items.h"
 
+namespace tunnelix {
+
 Resources res;
 
 void resources_reset()
@@ -67,3 +69,5 @@ FONT *item_font()
     FONT *f = (FONT *)item(ITEM_FONT, DAT_FONT);
     return f ? f : font;
 }
+
+}  // namespace tunnelix

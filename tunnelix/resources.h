@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+namespace tunnelix {
+
 struct Resources {
     DATAFILE *data;                // moledata.dat, loaded once for the whole run
     volatile int display_switched; // set when the program gets the display back
@@ -16,3 +18,5 @@ void unload_mole_datafile();
 // True when every item the program uses is there with its kind and size.
 bool mole_datafile_usable(const DATAFILE *data);
 void mole_switch_handler();
+
+}  // namespace tunnelix

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace tunnelix {
+
 Rules rules;
 
 void rules_reset()
@@ -265,3 +267,5 @@ void rules_tick(const TickInput &in)
     else if (--rules.message_timer == 0)
         rules.message[0] = 0;
 }
+
+}  // namespace tunnelix

@@ -8,6 +8,8 @@
 #include "shell/random.h"
 #include "tunnelix/effects.h"
 
+namespace tunnelix {
+
 enum {
     GROUND_COLS = 9,
     GROUND_ROWS = 7,
@@ -146,3 +148,5 @@ void rules_tick(const TickInput &in);
 
 // A uniformly chosen piece 1-7.
 int random_piece();
+
+}  // namespace tunnelix

@@ -16,6 +16,8 @@
 #include "shell/system.h"
 #include "shell/timing.h"
 
+namespace tunnelix {
+
 void draw_score_name(BITMAP *page, FONT *font, const ScoreEntry &e, int y, int colour,
                      int background)
 {
@@ -184,3 +186,5 @@ void hiscore_screen(bool game_over)
     fade_out();
     draw_into_both_pages(clear_bitmap);
 }
+
+}  // namespace tunnelix

@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <string>
 
+// The library's types, named here before its header is: declared inside the
+// namespace they would be new types.
+struct BITMAP;
+struct FONT;
+struct RGB;
+
+namespace tunnelix {
+
 struct ScoreEntry {
     int32_t score;
     uint8_t reserved[4];   // kept as read, written back with its entry
@@ -65,3 +73,5 @@ void hiscore_screen(bool game_over);
 // on (the tenth row's, 31 - 2 * 9) all read on black.
 enum { SCORES_DIMMEST = 13 };
 void hiscore_palette(struct RGB *pal);
+
+}  // namespace tunnelix

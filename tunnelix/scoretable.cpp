@@ -9,6 +9,8 @@
 #include "shell/system.h"
 #include "tunnelix/prefs.h"
 
+namespace tunnelix {
+
 Scores scores;
 
 void scores_reset()
@@ -138,3 +140,4 @@ NameChange name_entry_key(ScoreEntry &e, int &typed, int scancode, int ch, FONT 
     return NAME_SAME;
 }
 
+}  // namespace tunnelix

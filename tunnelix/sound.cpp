@@ -2,7 +2,9 @@
 
 #include "tunnelix/effects.h"
 
-MoleSound mole_sound;
+namespace tunnelix {
+
+Sound sound;
 
 // In FX_* order.
 static const char *const effect_files[FX_COUNT] = {
@@ -11,10 +13,10 @@ static const char *const effect_files[FX_COUNT] = {
 
 static const char *const music_files[] = {"K_PBOX.XM", "LURID.XM"};
 
-void mole_sound_reset()
+void sound_reset()
 {
-    layer_release(mole_sound.music, mole_sound.samples, MOLE_SOUND_SLOTS);
-    mole_sound = MoleSound{};
+    layer_release(sound.music, sound.samples, MOLE_SOUND_SLOTS);
+    sound = Sound{};
 }
 
 int effect_rate(int speed)
@@ -27,53 +29,55 @@ int effect_rate(int speed)
     }
 }
 
-void mole_sound_init()
+void sound_init()
 {
-    mole_sound.last_effect = 0;
+    sound.last_effect = 0;
     layer_start(20);
-    for (SAMPLE *&s : mole_sound.samples)
+    for (SAMPLE *&s : sound.samples)
         s = nullptr;
     for (int i = 0; i < FX_COUNT; i++)
-        mole_sound.samples[i] = audio_load_wave_sample(effect_files[i]);
+        sound.samples[i] = audio_load_wave_sample(effect_files[i]);
 }
 
-void mole_sound_shutdown()
+void sound_shutdown()
 {
-    layer_stop(mole_sound.last_effect, mole_sound.samples, MOLE_SOUND_SLOTS);
+    layer_stop(sound.last_effect, sound.samples, MOLE_SOUND_SLOTS);
 }
 
-int mole_music_start(int context, int volume)
+int music_start(int context, int volume)
 {
-    if (mole_sound.music.module) {
-        music_set_volume(mole_sound.music, library_volume(volume));
+    if (sound.music.module) {
+        music_set_volume(sound.music, library_volume(volume));
         return 0;
     }
     if (context != 0 && context != 1)
         return -1;
-    music_play(mole_sound.music, music_files[context], library_volume(volume));
+    music_play(sound.music, music_files[context], library_volume(volume));
     return 0;
 }
 
-void mole_music_stop()
+void music_stop()
 {
-    music_end(mole_sound.music);
+    music_end(sound.music);
 }
 
-void mole_music_mute()
+void music_mute()
 {
-    music_set_volume(mole_sound.music, 0);
+    music_set_volume(sound.music, 0);
 }
 
-void mole_music_unmute(int volume)
+void music_unmute(int volume)
 {
-    music_set_volume(mole_sound.music, library_volume(volume));
+    music_set_volume(sound.music, library_volume(volume));
 }
 
-void mole_play_effect(int effect, int volume, int speed)
+void play_effect(int effect, int volume, int speed)
 {
-    if (volume == 0 || !mole_sound.music.module)
+    if (volume == 0 || !sound.music.module)
         return;
     int slot = effect > 0 && effect < FX_COUNT ? effect : 0;
-    mole_sound.last_effect =
-        audio_play_sample(mole_sound.samples[slot], effect_rate(speed), library_volume(volume), 0);
+    sound.last_effect =
+        audio_play_sample(sound.samples[slot], effect_rate(speed), library_volume(volume), 0);
 }
+
+}  // namespace tunnelix

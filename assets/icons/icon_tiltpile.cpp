@@ -2,6 +2,8 @@
 #include "tiltpile/draw.h"
 #include "tiltpile/tiltdata.h"
 
+using namespace tiltpile;
+
 // A block of each of two colours, stacked like the game's staggered board.
 int draw_tiltpile_icon(const std::string &game_dir, BITMAP *icon, RGB *pal)
 {

@@ -1,6 +1,8 @@
 #include "icons.h"
 #include "tunnelix/items.h"
 
+using namespace tunnelix;
+
 // The mole standing in its dug start hole.
 int draw_tunnelix_icon(const std::string &game_dir, BITMAP *icon, RGB *pal)
 {

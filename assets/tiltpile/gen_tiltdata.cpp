@@ -7,6 +7,8 @@
 #include "tilt_gen.h"
 #include "tiltpile/tiltdata.h"
 
+using namespace tiltpile;
+
 namespace {
 
 // A palette object: a 1x1 picture carrying entries first..last of `full`.

@@ -5,6 +5,8 @@
 #include "board.h"
 #include "tilt_gen.h"
 
+using namespace tiltpile;
+
 int clampi(int v, int lo, int hi)
 {
     return v < lo ? lo : v > hi ? hi : v;

@@ -14,6 +14,8 @@
 #include "title.h"
 #include "tunnelix/items.h"
 
+using namespace tunnelix;
+
 namespace {
 
 // What the staging needs for one item; filled in item order below.

@@ -5,6 +5,8 @@
 #include "art.h"
 #include "tunnelix/frame.h"
 
+using namespace tunnelix;
+
 namespace {
 
 struct Stop {

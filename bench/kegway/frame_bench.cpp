@@ -15,6 +15,8 @@
 #include "kegway/playfield.h"
 #include "kegway/tileset.h"
 
+using namespace kegway;
+
 namespace {
 
 const double TICK_MS = 1000.0 / 60.0;

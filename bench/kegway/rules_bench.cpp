@@ -6,6 +6,8 @@
 #include "kegway/hexgrid.h"
 #include "kegway/playfield.h"
 
+using namespace kegway;
+
 namespace {
 
 enum { BARRELS = 999 };

@@ -16,6 +16,8 @@
 #include "particles.h"
 #include "tiltdata.h"
 
+using namespace tiltpile;
+
 namespace {
 
 const double TICK_SECONDS = 0.01;

@@ -18,6 +18,8 @@
 #include "rules.h"
 #include "tunnelix/reset_all.h"
 
+using namespace tunnelix;
+
 namespace {
 
 const double TICK_SECONDS = 1.0 / 60;

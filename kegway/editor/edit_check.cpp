@@ -5,6 +5,8 @@
 #include "kegway/hexgrid.h"
 #include "kegway/playfield.h"
 
+namespace kegway {
+
 namespace {
 
 enum {
@@ -151,3 +153,5 @@ bool playtest_warning(const Level &level, std::string &first, std::string &secon
     second = "by any path from any start";
     return true;
 }
+
+}  // namespace kegway

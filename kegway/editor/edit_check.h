@@ -8,6 +8,8 @@
 
 #include "kegway/level.h"
 
+namespace kegway {
+
 struct ReachCheck {
     bool start_sends;               // a placed start has barrels to send
     std::vector<int> unreachable;   // end records (4-7) needing barrels that no way reaches
@@ -24,3 +26,5 @@ ReachCheck check_reach(const Level &level);
 // The lines of T's warning naming the record, or false when there is
 // nothing to warn about.
 bool playtest_warning(const Level &level, std::string &first, std::string &second);
+
+}  // namespace kegway

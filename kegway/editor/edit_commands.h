@@ -9,6 +9,8 @@
 
 #include "kegway/level.h"
 
+namespace kegway {
+
 // Loads the editor's tileset: "KDATA/LEVSET%02d.DAT" for number >= 0, else
 // `name`. Only a datafile with an object named BARA000... is a level
 // graphics set. Applies its palettes, takes its font and installs its
@@ -93,3 +95,5 @@ void report_missing_tileset(const char *path);
 
 enum { PLAYTEST_RECORD_SCORE = 9999999, PLAYTEST_MUSIC_OFF = -4 };
 extern const char PLAYTEST_FILE[];
+
+}  // namespace kegway

@@ -9,6 +9,8 @@
 #include "kegway/editor/editor.h"
 #include "shell/pages.h"
 
+namespace kegway {
+
 namespace {
 
 enum {
@@ -222,3 +224,5 @@ bool edit_level_author()
 {
     return edit_text("Author:", editor.level.level_author);
 }
+
+}  // namespace kegway

@@ -8,6 +8,8 @@
 
 #include "kegway/editor/editor.h"
 
+namespace kegway {
+
 enum {
     PROPERTIES_W = 434, PROPERTIES_H = 200,
     LABEL_X = 12,
@@ -30,3 +32,5 @@ enum {
 // `cancel` the Cancel button.
 int build_properties_dialog(std::vector<DIALOG> &d, PropertyForm &form, char *speed, int &first_side,
                             int &cancel);
+
+}  // namespace kegway

@@ -23,6 +23,8 @@
 #include "shell/quit.h"
 #include "shell/system.h"
 
+namespace kegway {
+
 const char PLAYTEST_FILE[] = "KDATA/TESTXYZ.KWL";
 
 namespace {
@@ -286,3 +288,5 @@ void playtest_level()
         ok_alert(message);
     wait_key_release(KEY_ESC);
 }
+
+}  // namespace kegway

@@ -1,5 +1,7 @@
 #include "kegway/editor/edit_history.h"
 
+namespace kegway {
+
 void history_clear(EditHistory &h)
 {
     h.undo.clear();
@@ -41,3 +43,5 @@ bool history_redo(EditHistory &h, Level &level)
     h.redo.pop_back();
     return true;
 }
+
+}  // namespace kegway

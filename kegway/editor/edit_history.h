@@ -7,6 +7,8 @@
 
 #include "kegway/level.h"
 
+namespace kegway {
+
 enum { HISTORY_STEPS = 256 };  // steps kept; the oldest go first
 
 struct EditHistory {
@@ -28,3 +30,5 @@ bool history_commit(EditHistory &h, const Level &before, const Level &after);
 // undone one (redo). False when there is nothing to go back or forth to.
 bool history_undo(EditHistory &h, Level &level);
 bool history_redo(EditHistory &h, Level &level);
+
+}  // namespace kegway

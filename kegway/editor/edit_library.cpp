@@ -12,6 +12,8 @@
 #include "shell/pages.h"
 #include "shell/quit.h"
 
+namespace kegway {
+
 namespace {
 
 // The file selector counts its room in characters of up to six bytes each,
@@ -202,3 +204,5 @@ int run_dialog(DIALOG *dialog, int focus)
     after_library_screen();
     return closed_by;
 }
+
+}  // namespace kegway

@@ -6,6 +6,8 @@
 #include "kegway/editor/editor.h"
 #include "shell/textfile.h"
 
+namespace kegway {
+
 namespace {
 
 enum {
@@ -225,3 +227,5 @@ std::string stored_path(const std::string &chosen_dir, const std::string &name,
     std::string rest = dir.substr(data_dir.size());  // "" or "/sub..."
     return std::string(DATA_FOLDER_NAME) + rest + "/" + name;
 }
+
+}  // namespace kegway

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace kegway {
+
 namespace {
 
 enum {
@@ -287,3 +289,5 @@ void draw_editor_help(BITMAP *bmp, FONT *title_font)
         textout_ex(bmp, font, l.text, left + HELP_TEXT_X, top + l.y, b, -1);
     textout_centre_ex(bmp, font, "=== Press F1 to exit help ===", cx, bottom - HELP_CLOSE_FROM_BOTTOM, b, -1);
 }
+
+}  // namespace kegway

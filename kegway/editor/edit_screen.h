@@ -7,6 +7,8 @@
 
 #include "kegway/editor/editor.h"
 
+namespace kegway {
+
 enum { STATUS_LINE_H = 12 };  // the status line along the bottom edge
 
 // Backgrounds, then paths, of every drawn cell.
@@ -36,3 +38,5 @@ std::string status_text(const Editor &e, CellPos cell);
 // Whether a cell is drawn on the 640x480 screen (columns 0-8 of even rows,
 // 0-7 of odd rows).
 bool editor_cell_drawn(int col, int row);
+
+}  // namespace kegway

@@ -9,6 +9,8 @@
 #include "shell/pages.h"
 #include "shell/quit.h"
 
+namespace kegway {
+
 Editor editor;
 
 void editor_reset()
@@ -314,3 +316,5 @@ int run_editor(int set_number)
     wait_key_release(KEY_ESC);
     return 0;
 }
+
+}  // namespace kegway

@@ -11,6 +11,8 @@
 #include "kegway/tileset.h"
 #include "shell/input.h"
 
+namespace kegway {
+
 // Edits levels with the tileset of level set `set_number`; -1 when that
 // tileset cannot be loaded (after telling the player which file), else 0
 // when the maker leaves with Esc or the program is asked to quit.
@@ -143,3 +145,5 @@ inline constexpr char DATA_FOLDER_NAME[] = "KDATA";
 // name as they are. `inside` tells which.
 std::string stored_path(const std::string &chosen_dir, const std::string &name,
                         const std::string &data_dir, bool &inside);
+
+}  // namespace kegway

@@ -8,6 +8,8 @@
 #include "kegway/hexgrid.h"
 #include "kegway/playfield.h"
 
+namespace kegway {
+
 const char *const IDEA_NAMES[IDEA_COUNT] = {
     "swap", "fixed", "bridge", "2ends", "turning", "2starts", "fast", "long", "switch",
 };
@@ -422,3 +424,5 @@ std::vector<std::string> order_faults(const std::vector<LevelMeasures> &main_set
               main_set[TEACHING_LEVELS - 1].difficulty);
     return f.list;
 }
+
+}  // namespace kegway

@@ -10,6 +10,8 @@
 #include "kegway/level.h"
 #include "kegway/replay.h"
 
+namespace kegway {
+
 enum {
     TICKS_PER_SECOND = 60,
     CLICK_GAP = 60,          // a player clicking once a second
@@ -94,3 +96,5 @@ std::vector<std::string> design_faults(const std::vector<LevelMeasures> &set, bo
 // the main set's tenth.
 std::vector<std::string> order_faults(const std::vector<LevelMeasures> &main_set,
                                       const std::vector<LevelMeasures> &night_set);
+
+}  // namespace kegway

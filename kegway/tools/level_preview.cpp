@@ -18,6 +18,8 @@
 #include "shell/textfile.h"
 #include "shell/datafile.h"
 
+namespace kegway {
+
 namespace {
 
 bool preview(const std::string &game_dir, const std::string &level_path, const std::string &out, long ticks)
@@ -82,6 +84,10 @@ bool preview(const std::string &game_dir, const std::string &level_path, const s
 }
 
 }  // namespace
+
+}  // namespace kegway
+
+using namespace kegway;
 
 int main(int argc, char **argv)
 {

@@ -20,6 +20,8 @@
 #include "kegway/tools/level_measures.h"
 #include "shell/textfile.h"
 
+namespace kegway {
+
 namespace {
 
 bool is_folder(const std::string &path)
@@ -122,6 +124,10 @@ int print_faults(const std::string &what, const std::vector<std::string> &faults
 }
 
 }  // namespace
+
+}  // namespace kegway
+
+using namespace kegway;
 
 int main(int argc, char **argv)
 {

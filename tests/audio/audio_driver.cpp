@@ -21,6 +21,8 @@
 #include "sound.h"
 #include "system.h"
 
+using namespace kegway;
+
 int main(int argc, char **argv)
 {
     const char *mode = argc > 1 ? argv[1] : "music";

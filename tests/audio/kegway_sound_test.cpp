@@ -12,6 +12,8 @@
 #include "sound.h"
 #include "kegway/reset_all.h"
 
+using namespace kegway;
+
 static const char *const effect_names[] = {"CANONBNG", "CASHR",  "CHEER", "AAAAH", "DWNDRAIN",
                                            "LOWPING",  "HIHAT1", "CORK",  "SNARE2", "BUZZ"};
 

@@ -7,6 +7,8 @@
 #include "tunnelix/effects.h"
 #include "tunnelix/sound.h"
 
+using namespace tunnelix;
+
 // The file each effect's slot loads, in FX_* order.
 static const char *const effect_names[FX_COUNT] = {"APPLAUSE", "CHING1", "CLICK1", "CLICK2"};
 
@@ -16,7 +18,7 @@ struct TunnelixSound : ::testing::Test {
     void SetUp() override
     {
         start_allegro();
-        mole_sound_reset();
+        sound_reset();
         for (int i = 0; i < FX_COUNT; i++)
             write_wav(std::string("SOUNDFX/") + effect_names[i] + ".WAV", 2000 + i);
         write_module("K_PBOX.XM", "title");
@@ -24,8 +26,8 @@ struct TunnelixSound : ::testing::Test {
     }
     void TearDown() override
     {
-        mole_music_stop();
-        mole_sound_shutdown();
+        music_stop();
+        sound_shutdown();
         audio_reset();
     }
 };
@@ -40,38 +42,38 @@ TEST(TunnelixRates, SpeedTable)
 
 TEST_F(TunnelixSound, ContextsChooseTheirModule)
 {
-    mole_sound_init();
+    sound_init();
     EXPECT_EQ(audio.channels, 20);
-    EXPECT_EQ(mole_music_start(2, 255), -1);
-    EXPECT_EQ(mole_sound.music.module, nullptr);
+    EXPECT_EQ(music_start(2, 255), -1);
+    EXPECT_EQ(sound.music.module, nullptr);
 
-    EXPECT_EQ(mole_music_start(0, 255), 0);
-    EXPECT_STREQ(audio_module_file(mole_sound.music.module), "K_PBOX.XM");
+    EXPECT_EQ(music_start(0, 255), 0);
+    EXPECT_STREQ(audio_module_file(sound.music.module), "K_PBOX.XM");
     EXPECT_EQ(audio.music_volume, 64);
 
     // The title music keeps running; only its volume changes.
-    EXPECT_EQ(mole_music_start(1, 0), 0);
-    EXPECT_STREQ(audio_module_file(mole_sound.music.module), "K_PBOX.XM");
+    EXPECT_EQ(music_start(1, 0), 0);
+    EXPECT_STREQ(audio_module_file(sound.music.module), "K_PBOX.XM");
     EXPECT_EQ(audio.music_volume, 1);
 
-    mole_music_unmute(100);
+    music_unmute(100);
     EXPECT_EQ(audio.music_volume, 26);
-    mole_music_mute();
+    music_mute();
     EXPECT_EQ(audio.music_volume, 0);
 
-    mole_music_stop();
-    EXPECT_EQ(mole_music_start(1, 128), 0);
-    EXPECT_STREQ(audio_module_file(mole_sound.music.module), "LURID.XM");
+    music_stop();
+    EXPECT_EQ(music_start(1, 128), 0);
+    EXPECT_STREQ(audio_module_file(sound.music.module), "LURID.XM");
     EXPECT_EQ(audio.music_volume, 33);
 }
 
 TEST_F(TunnelixSound, EffectsNeedVolumeAndMusic)
 {
-    mole_sound_init();
-    mole_play_effect(FX_ALERT, 255, 1000);
+    sound_init();
+    play_effect(FX_ALERT, 255, 1000);
     EXPECT_EQ(audio.effects_started, 0);  // no music loaded yet
 
-    mole_music_start(0, 128);
+    music_start(0, 128);
     struct Case {
         int effect, volume, speed;
         int slot;  // -1: nothing plays
@@ -83,7 +85,7 @@ TEST_F(TunnelixSound, EffectsNeedVolumeAndMusic)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.effect);
         int before = audio.effects_started;
-        mole_play_effect(c.effect, c.volume, c.speed);
+        play_effect(c.effect, c.volume, c.speed);
         if (c.slot < 0) {
             EXPECT_EQ(audio.effects_started, before);
             continue;
@@ -92,7 +94,7 @@ TEST_F(TunnelixSound, EffectsNeedVolumeAndMusic)
         EXPECT_EQ(audio.last_effect.sample->len, 2000UL + c.slot);
         EXPECT_EQ(audio.last_effect.rate, effect_rate(c.speed));
         EXPECT_EQ(audio.last_effect.volume, c.volume / 4 + 1);
-        EXPECT_NE(mole_sound.last_effect, 0);
+        EXPECT_NE(sound.last_effect, 0);
     }
 }
 
@@ -100,16 +102,16 @@ TEST_F(TunnelixSound, MissingFilesLeaveThatSoundSilent)
 {
     std::remove("LURID.XM");
     std::remove("SOUNDFX/CLICK1.WAV");
-    mole_sound_init();
-    EXPECT_EQ(mole_sound.samples[FX_CONFIRM], nullptr);
-    EXPECT_EQ(mole_music_start(1, 255), 0);
-    EXPECT_EQ(mole_sound.music.module, nullptr);
-    mole_play_effect(FX_CONFIRM, 255, 1000);
+    sound_init();
+    EXPECT_EQ(sound.samples[FX_CONFIRM], nullptr);
+    EXPECT_EQ(music_start(1, 255), 0);
+    EXPECT_EQ(sound.music.module, nullptr);
+    play_effect(FX_CONFIRM, 255, 1000);
     EXPECT_EQ(audio.effects_started, 0);
 
-    mole_music_start(0, 255);
-    mole_play_effect(FX_CONFIRM, 255, 1000);  // its sample failed to load
+    music_start(0, 255);
+    play_effect(FX_CONFIRM, 255, 1000);  // its sample failed to load
     EXPECT_EQ(audio.effects_started, 0);
-    mole_play_effect(FX_ALERT, 255, 1000);
+    play_effect(FX_ALERT, 255, 1000);
     EXPECT_EQ(audio.effects_started, 1);
 }

@@ -6,6 +6,8 @@
 
 #include "kegway/levelset.h"
 
+using namespace kegway;
+
 enum { MOST_ENDING_LINES = 64, TITLE_MAX = 255 };
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -8,6 +8,8 @@
 #include "kegway/level.h"
 #include "kegway/playfield.h"
 
+using namespace kegway;
+
 enum { PLAY_TICKS = 400, CLICK_EVERY = 5 };
 
 static void play_a_while(const Level &level, const uint8_t *data, size_t size)

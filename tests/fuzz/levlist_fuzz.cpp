@@ -6,6 +6,8 @@
 
 #include "kegway/levelset.h"
 
+using namespace kegway;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     levelset_reset();

@@ -7,6 +7,8 @@
 
 #include "tunnelix/scores.h"
 
+using namespace tunnelix;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     scores_from_bytes(data, (long)size);

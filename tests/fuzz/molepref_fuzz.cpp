@@ -6,6 +6,8 @@
 
 #include "tunnelix/prefs.h"
 
+using namespace tunnelix;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     prefs_reset();

@@ -8,6 +8,8 @@
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
 
+using namespace kegway;
+
 static const char LIST[] = "Starter levels\r\nLEVELS01.DAT\r\nLEVELS02.DAT\r\nLEVELS03.DAT\r\n";
 
 static void fresh_state()

@@ -20,6 +20,8 @@
 #include "kegway/playfield.h"
 #include "kegway/tileset.h"
 
+using namespace kegway;
+
 namespace {
 
 std::string kdata(const char *file)

@@ -15,6 +15,8 @@
 #include "shell/timing.h"
 #include "kegway/reset_all.h"
 
+using namespace kegway;
+
 namespace {
 
 // Colours of the fixture's pictures.

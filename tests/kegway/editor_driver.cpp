@@ -12,6 +12,8 @@
 #include "kegway/editor/editor.h"
 #include "kegway/program.h"
 
+using namespace kegway;
+
 int main(int argc, char **argv)
 {
     // A leading number is the level set (1 without one); the rest are the

@@ -16,6 +16,8 @@
 #include "kegway/editor/edit_screen.h"
 #include "kegway/editor/editor.h"
 
+using namespace kegway;
+
 namespace {
 
 // The library without a display, for fonts and memory bitmaps.

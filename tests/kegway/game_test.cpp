@@ -6,6 +6,8 @@
 
 #include "kegway/game.h"
 
+using namespace kegway;
+
 TEST(StartLevel, StepFiveProgressTenOffersThreeRows)
 {
     const std::vector<StartRow> rows = start_level_rows(10, 5);

@@ -18,6 +18,9 @@
 #include "kegway/reset_all.h"
 #include "temp_folder.h"
 
+using namespace kegway;
+using namespace tiltpile;
+
 namespace {
 
 const char PREFIX[] = "KDATA/SET.DAT#";

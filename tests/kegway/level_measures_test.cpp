@@ -9,6 +9,8 @@
 #include "kegway/replay.h"
 #include "kegway/tools/level_measures.h"
 
+using namespace kegway;
+
 namespace {
 
 // Barrels roll a cell every 64 steps (speed 0). A start at (2, 4) sends its

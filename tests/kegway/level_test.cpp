@@ -16,6 +16,8 @@
 #include "kegway/tileset.h"
 #include "temp_folder.h"
 
+using namespace kegway;
+
 namespace {
 
 Level sample_level()

@@ -18,6 +18,8 @@
 #include "kegway/tileset.h"
 #include "kegway/reset_all.h"
 
+using namespace kegway;
+
 namespace {
 
 std::vector<std::string> parsed_list(const std::string &text)

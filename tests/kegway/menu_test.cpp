@@ -8,6 +8,8 @@
 #include "title_fixture.h"
 #include "shell/palette.h"
 
+using namespace kegway;
+
 namespace {
 
 const auto *env = ::testing::AddGlobalTestEnvironment(new AllegroWithoutDisplay);

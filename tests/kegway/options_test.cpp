@@ -13,6 +13,8 @@
 #include "title_fixture.h"
 #include "kegway/reset_all.h"
 
+using namespace kegway;
+
 namespace {
 
 const auto *env = ::testing::AddGlobalTestEnvironment(new AllegroWithoutDisplay);

@@ -5,6 +5,8 @@
 #include "kegway/game.h"
 #include "kegway/program.h"
 
+using namespace kegway;
+
 int main(int argc, char **argv)
 {
     if (kegway_start(argc, argv) != 0)

@@ -20,6 +20,8 @@
 #include "kegway/levelset.h"
 #include "shell/hiscore.h"
 
+using namespace kegway;
+
 namespace {
 
 const char TITLE[] = "Kegway V1.05";

@@ -11,6 +11,8 @@
 #include "kegway/reset_all.h"
 #include "shell/palette.h"
 
+using namespace kegway;
+
 namespace {
 
 // A level palette with every component different: entry i is (i/4, 63 - i/4, (i*7) % 64).

@@ -17,6 +17,8 @@
 #include "kegway/reset_all.h"
 #include "temp_folder.h"
 
+using namespace kegway;
+
 namespace {
 
 void use_list(const std::string &text)

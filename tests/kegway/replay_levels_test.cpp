@@ -16,6 +16,8 @@
 #include "kegway/tools/level_measures.h"
 #include "shell/textfile.h"
 
+using namespace kegway;
+
 namespace {
 
 // The first levels of a set only teach; left alone they may still be won.

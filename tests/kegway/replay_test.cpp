@@ -5,6 +5,8 @@
 #include "kegway/level.h"
 #include "kegway/replay.h"
 
+using namespace kegway;
+
 namespace {
 
 // A start at (2, 4) sends one barrel south after 200 steps, one cell a 64

@@ -10,6 +10,8 @@
 #include "kegway/hexgrid.h"
 #include "kegway/playfield.h"
 
+using namespace kegway;
+
 namespace {
 
 Level blank_level()

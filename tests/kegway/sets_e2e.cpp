@@ -30,6 +30,8 @@
 #include "shell/hiscore.h"
 #include "shell/system.h"
 
+using namespace kegway;
+
 namespace {
 
 const char TITLE[] = "Kegway V1.05";

@@ -5,6 +5,8 @@
 #include "kegway/title.h"
 #include "title_fixture.h"
 
+using namespace kegway;
+
 namespace {
 
 const auto *env = ::testing::AddGlobalTestEnvironment(new AllegroWithoutDisplay);

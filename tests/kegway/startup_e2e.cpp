@@ -14,6 +14,8 @@
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
 
+using namespace kegway;
+
 namespace {
 
 const char BAD_PROGRESS[] = "Invalid progress in KPREFS.TXT, reset to 0";

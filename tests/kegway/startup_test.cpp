@@ -10,6 +10,8 @@
 
 #include "kegway/common.h"
 
+using namespace kegway;
+
 struct CommonDatafile : ::testing::Test {
     static void SetUpTestSuite() { install_allegro(SYSTEM_NONE, &errno, atexit); }
     static std::string kdata(const char *name) { return std::string(GAME_DIR) + "/KDATA/" + name; }

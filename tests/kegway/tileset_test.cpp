@@ -17,6 +17,8 @@
 #include "kegway/reset_all.h"
 #include "temp_folder.h"
 
+using namespace kegway;
+
 namespace {
 
 // A datafile built in memory: objects with NAME properties, as the

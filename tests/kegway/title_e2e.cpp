@@ -28,6 +28,8 @@
 #include "shell/hiscore.h"
 #include "shell/system.h"
 
+using namespace kegway;
+
 namespace {
 
 // Button centres and the hit-mask objects of the common datafile, in the

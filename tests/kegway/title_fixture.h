@@ -12,6 +12,8 @@
 
 #include "kegway/menu.h"
 
+using namespace kegway;
+
 struct AllegroWithoutDisplay : ::testing::Environment {
     void SetUp() override
     {

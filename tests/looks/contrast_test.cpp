@@ -19,6 +19,8 @@
 #include "tunnelix/items.h"
 #include "tunnelix/scores.h"
 
+using namespace tunnelix;
+
 namespace {
 
 double channel(int v6)

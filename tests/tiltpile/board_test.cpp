@@ -7,6 +7,8 @@
 #include "play.h"
 #include "tiltdata.h"
 
+using namespace tiltpile;
+
 using BoardRules = Game;
 
 TEST_F(BoardRules, ResetLaysOutWallsPlayableCellsAndStartingBlocks)

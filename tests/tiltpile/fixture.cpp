@@ -8,6 +8,8 @@
 #include "sounds.h"
 #include "tiltpile/reset_all.h"
 
+using namespace tiltpile;
+
 std::vector<Played> played;
 
 static void record(int item, int frequency)

@@ -6,6 +6,8 @@
 #include "draw.h"
 #include "tiltpile/reset_all.h"
 
+using namespace tiltpile;
+
 namespace {
 
 struct Pages2 : ::testing::Test {

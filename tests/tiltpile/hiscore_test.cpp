@@ -14,6 +14,8 @@
 #include "tiltpile/reset_all.h"
 #include "temp_folder.h"
 
+using namespace tiltpile;
+
 namespace {
 
 struct Table : ::testing::Test {

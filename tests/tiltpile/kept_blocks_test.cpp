@@ -17,6 +17,8 @@
 #include "tiltpile/reset_all.h"
 #include "tiltpile/tiltdata.h"
 
+using namespace tiltpile;
+
 namespace {
 
 int differing(BITMAP *a, BITMAP *b)

@@ -3,6 +3,8 @@
 #include "particles.h"
 #include "tiltdata.h"
 
+using namespace tiltpile;
+
 using Dust = Game;
 
 TEST(FixedPoint, RoundsToNearestPixelHalvesUp)

@@ -5,6 +5,8 @@
 #include "play.h"
 #include "tiltdata.h"
 
+using namespace tiltpile;
+
 using Input = Game;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "tiltpile/board.h"
 
+using namespace tiltpile;
+
 namespace {
 
 struct Spot {

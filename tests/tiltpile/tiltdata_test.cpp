@@ -9,6 +9,8 @@
 #include "draw.h"
 #include "tiltdata.h"
 
+using namespace tiltpile;
+
 namespace {
 
 std::string data_path()

@@ -12,6 +12,8 @@
 #include "hiscore.h"
 #include "replay_check.h"
 
+using namespace tiltpile;
+
 namespace {
 
 const char TITLE[] = "Tiltpile V1.0";

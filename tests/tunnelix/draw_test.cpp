@@ -12,6 +12,8 @@
 #include "rules.h"
 #include "tunnelix/reset_all.h"
 
+using namespace tunnelix;
+
 namespace {
 
 uint8_t &cell(int col, int row) { return rules.ground[cell_index(col, row)]; }

@@ -6,6 +6,8 @@
 #include "items.h"
 #include "resources.h"
 
+using namespace tunnelix;
+
 PALETTE fake_palette;
 
 namespace {

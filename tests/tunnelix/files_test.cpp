@@ -21,6 +21,8 @@
 #include "tunnelix/reset_all.h"
 #include "temp_folder.h"
 
+using namespace tunnelix;
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;

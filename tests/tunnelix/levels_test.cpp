@@ -10,6 +10,8 @@
 #include "rules.h"
 #include "tunnelix/reset_all.h"
 
+using namespace tunnelix;
+
 namespace {
 
 struct Placed {

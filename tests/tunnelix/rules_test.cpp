@@ -7,6 +7,8 @@
 
 #include "tunnelix/rules.h"
 
+using namespace tunnelix;
+
 namespace {
 
 struct Heard {

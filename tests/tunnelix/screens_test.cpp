@@ -16,6 +16,8 @@
 #include "tunnelix/reset_all.h"
 #include "shell/palette.h"
 
+using namespace tunnelix;
+
 namespace {
 
 // The effects the rules asked for since the queue was last emptied.
