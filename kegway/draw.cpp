@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "shell/pages.h"
 #include "shell/timing.h"
 

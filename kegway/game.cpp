@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/draw.h"
 #include "kegway/effects.h"
 #include "kegway/levelset.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/effects.h"
 #include "kegway/game.h"
 #include "kegway/levelset.h"

@@ -1,7 +1,7 @@
 // kegway: start-up, menu loop and shutdown.
 #include <allegro.h>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/editor/editor.h"
 #include "kegway/game.h"
 #include "kegway/program.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/effects.h"
 #include "kegway/levelset.h"
 #include "kegway/options.h"

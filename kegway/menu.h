@@ -5,7 +5,7 @@
 
 #include <allegro.h>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "shell/dirty_rects.h"
 #include "shell/pages.h"
 

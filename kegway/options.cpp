@@ -1,6 +1,6 @@
 #include "kegway/options.h"
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/effects.h"
 #include "kegway/levelset.h"
 #include "kegway/menu.h"

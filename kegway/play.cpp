@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/draw.h"
 #include "kegway/effects.h"
 #include "kegway/level_io.h"

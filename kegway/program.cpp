@@ -3,7 +3,7 @@
 #include <allegro.h>
 #include <cstdio>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/game.h"
 #include "kegway/prefs.h"
 #include "kegway/settings.h"

@@ -1,6 +1,6 @@
 #include "kegway/reset_all.h"
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/draw.h"
 #include "kegway/editor/editor.h"
 #include "kegway/game.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "shell/datafile.h"
 #include "shell/system.h"
 

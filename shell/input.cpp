@@ -94,7 +94,7 @@ InputSample live_sample()
         std::lock_guard<std::mutex> hold(typed_lock);
         s.typed.swap(typed_keys);
     }
-    s.due = std::max(0, timing.tick_count.load());
+    s.due = ticks_due_capped();
     s.quit = quit_raised();
     return s;
 }

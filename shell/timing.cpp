@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -68,4 +69,13 @@ void wait_for_tick()
 {
     while (timing.tick_count <= 0)
         idle_rest();
+}
+
+int ticks_due_capped()
+{
+    int due = timing.tick_count.load();
+    // The timer thread may raise the count meanwhile: only ever lower it to the cap.
+    while (due > CATCH_UP_TICKS && !timing.tick_count.compare_exchange_weak(due, CATCH_UP_TICKS)) {
+    }
+    return std::clamp(due, 0, (int)CATCH_UP_TICKS);
 }

@@ -10,6 +10,10 @@
 
 // Timer periods as the library counts them (BPS_TO_TIMER).
 enum { TICKS_60HZ = 19886, TICKS_100HZ = 11931 };
+// The most ticks a loop catches up after a stall (the window dragged, the
+// machine suspended): half a second at 60 Hz. Older ones are dropped, so a
+// game never races through seconds of play the player did not see.
+enum { CATCH_UP_TICKS = 30 };
 
 struct Timing {
     std::atomic<int> tick_count{0};       // raised by the timer thread, lowered by the loops
@@ -36,3 +40,5 @@ void idle_rest();
 
 // Sleeps until at least one tick is due (tick_count above 0).
 void wait_for_tick();
+// The ticks due now, at most CATCH_UP_TICKS: any beyond are dropped.
+int ticks_due_capped();

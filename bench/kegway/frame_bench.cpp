@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/draw.h"
 #include "kegway/playfield.h"
 #include "kegway/tileset.h"

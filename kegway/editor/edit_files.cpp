@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/editor/edit_check.h"
 #include "kegway/editor/edit_commands.h"
 #include "kegway/editor/editor.h"

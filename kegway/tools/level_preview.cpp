@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/draw.h"
 #include "kegway/level.h"
 #include "kegway/playfield.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "datcheck.h"
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/hexgrid.h"
 #include "kegway/playfield.h"
 #include "kegway/tileset.h"

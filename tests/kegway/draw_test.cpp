@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/draw.h"
 #include "kegway/level.h"
 #include "kegway/playfield.h"

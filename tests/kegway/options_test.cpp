@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 #include "kegway/levelset.h"
 #include "kegway/menu.h"
 #include "kegway/options.h"

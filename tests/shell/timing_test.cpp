@@ -25,6 +25,23 @@ TEST(Timing, TicksRaisedOnOneThreadAndTakenOnAnotherAreNeverLost)
     EXPECT_EQ(timing.tick_count, 0);
 }
 
+TEST(Timing, AStallIsCaughtUpByAtMostTheCap)
+{
+    struct Case {
+        int count, due, left;
+    } cases[] = {
+        {-1, 0, -1}, {0, 0, 0}, {1, 1, 1}, {CATCH_UP_TICKS, CATCH_UP_TICKS, CATCH_UP_TICKS},
+        {CATCH_UP_TICKS + 1, CATCH_UP_TICKS, CATCH_UP_TICKS}, {100000, CATCH_UP_TICKS, CATCH_UP_TICKS},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.count);
+        timing_reset();
+        timing.tick_count = c.count;
+        EXPECT_EQ(ticks_due_capped(), c.due);
+        EXPECT_EQ(timing.tick_count, c.left);
+    }
+}
+
 TEST(Timing, RegainingTheDisplayOwesTwoRepaints)
 {
     timing_reset();

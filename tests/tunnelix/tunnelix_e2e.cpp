@@ -250,9 +250,9 @@ TEST_F(Tunnelix, TitleMusicPlaysAndTheMenuClicksAreHeard)
     EXPECT_GT(clicks, 2.5 * quiet + 50) << "quiet " << quiet;
 }
 
-TEST_F(Tunnelix, ALostGameGoesIntoTheScoreTableWhichTheNextStartShows)
+// A table of ten low scores ("L0".."L9"), so that a quick loss still enters.
+static Bytes low_scores_table()
 {
-    // Hard play and a table of low scores, so that a quick loss still enters.
     Bytes table = le({1});
     for (int i = 0; i < 10; i++) {
         Bytes e = le({-100000 - 1000 * i, 0, 5, 0, 0, 0, 0, 0});
@@ -261,6 +261,13 @@ TEST_F(Tunnelix, ALostGameGoesIntoTheScoreTableWhichTheNextStartShows)
         e[13] = (unsigned char)('0' + i);
         table.insert(table.end(), e.begin(), e.end());
     }
+    return table;
+}
+
+TEST_F(Tunnelix, ALostGameGoesIntoTheScoreTableWhichTheNextStartShows)
+{
+    // Hard play and a table of low scores, so that a quick loss still enters.
+    Bytes table = low_scores_table();
     start(le({2, 255, 0, 3, 2, 2}), table);
     to_menu();
     choose(200);
@@ -336,14 +343,7 @@ TEST_F(Tunnelix, ALostGameGoesIntoTheScoreTableWhichTheNextStartShows)
 // to the same table, preferences and last frame.
 TEST_F(Tunnelix, ARecordedSessionReplaysExactly)
 {
-    Bytes table = le({1});
-    for (int i = 0; i < 10; i++) {
-        Bytes e = le({-100000 - 1000 * i, 0, 5, 0, 0, 0, 0, 0});
-        e[8] = 5;
-        e[12] = 'L';
-        e[13] = (unsigned char)('0' + i);
-        table.insert(table.end(), e.begin(), e.end());
-    }
+    Bytes table = low_scores_table();
     expect_exact_replays(
         s, "tunnelix", "Tunnelix V1.05",
         [&](const std::string &dir) {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 
 using namespace kegway;
 

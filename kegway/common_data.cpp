@@ -1,4 +1,4 @@
-#include "kegway/common.h"
+#include "kegway/common_data.h"
 
 #include "shell/system.h"
 
