@@ -22,8 +22,8 @@ namespace kegway {
 int kegway_start(int argc, char **argv)
 {
     settings.fliptype = 0;
-    const ProgramSpec spec = {"kegway", "KDATA", KEGWAY_WINDOW_TITLE, false, read_prefs};
-    if (const int started = program_start(argc, argv, spec); started != EXIT_OK)
+    const ProgramInfo info = {"kegway", "KDATA", KEGWAY_WINDOW_TITLE, false, read_prefs};
+    if (const int started = program_start(argc, argv, info); started != EXIT_OK)
         return started;
     settings.fliptype = pages.fliptype;
     set_display_switch_callback(SWITCH_IN, switch_handler);

@@ -40,21 +40,21 @@ std::string data_error(const char *file)
     return std::string("Error loading ") + file;
 }
 
-int program_start(int argc, char **argv, const ProgramSpec &spec)
+int program_start(int argc, char **argv, const ProgramInfo &info)
 {
     enter_program_dir();
-    saves_enter(spec.name, spec.save_dir);
+    saves_enter(info.name, info.save_dir);
     if (shell_start() != 0)
         return program_fail(NO_SCREEN_LINE);
-    if (input_session_open(argc, argv, spec.title) != 0) {
+    if (input_session_open(argc, argv, info.title) != 0) {
         allegro_exit();
         return EXIT_RECORDING_REFUSED;
     }
-    if (spec.before_display)
-        spec.before_display();
-    pages.reset_shows_screen = spec.reset_shows_screen;
+    if (info.before_display)
+        info.before_display();
+    pages.reset_shows_screen = info.reset_shows_screen;
     if (pages_open(fliptype_from_args(argc, argv)) != OPEN_OK)
         return program_fail(NO_SCREEN_LINE);
-    set_window_title(spec.title);
+    set_window_title(info.title);
     return EXIT_OK;
 }

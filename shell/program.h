@@ -19,7 +19,7 @@ enum {
 };
 
 // What a program's start-up needs to know of it.
-struct ProgramSpec {
+struct ProgramInfo {
     const char *name;          // its per-user save folder's name
     const char *save_dir;      // the folder of its saves beside the program
     const char *title;         // the window's title; it names the version of a recording
@@ -33,7 +33,7 @@ struct ProgramSpec {
 // display pages for the first argument's fliptype. EXIT_OK when the program
 // can go on, else the code to end with: what was started is shut down and
 // the reason printed.
-int program_start(int argc, char **argv, const ProgramSpec &spec);
+int program_start(int argc, char **argv, const ProgramInfo &info);
 
 // Shuts the library down (when it is up), prints `message` and a line end
 // on standard output and gives EXIT_CANNOT_START.

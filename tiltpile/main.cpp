@@ -19,8 +19,8 @@ using namespace tiltpile;
 
 int main(int argc, char **argv)
 {
-    const ProgramSpec spec = {"tiltpile", ".", TITLE, true, tiltpile_sound_start};
-    if (const int started = program_start(argc, argv, spec); started != EXIT_OK)
+    const ProgramInfo info = {"tiltpile", ".", TITLE, true, tiltpile_sound_start};
+    if (const int started = program_start(argc, argv, info); started != EXIT_OK)
         return started;
     set_display_switch_callback(SWITCH_IN, switch_handler);
 

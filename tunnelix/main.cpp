@@ -33,8 +33,8 @@ using namespace tunnelix;
 
 int main(int argc, char **argv)
 {
-    const ProgramSpec spec = {"tunnelix", ".", TITLE, false, load_saves};
-    if (const int started = program_start(argc, argv, spec); started != EXIT_OK)
+    const ProgramInfo info = {"tunnelix", ".", TITLE, false, load_saves};
+    if (const int started = program_start(argc, argv, info); started != EXIT_OK)
         return started;
     pages.page_offset = 0;
     pages.draw_page = pages.second_page;
