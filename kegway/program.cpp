@@ -8,7 +8,6 @@
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
-#include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/saves.h"
 #include "shell/program.h"
@@ -51,15 +50,19 @@ int kegway_start(int argc, char **argv)
 
 void kegway_stop()
 {
-    input_session_close();
-    clear_both_pages();
-    show_page(SHOW_RESET);
-    clock_stop();
-    music_stop();
-    sound_shutdown();
-    pages_close();
-    common_reset();
-    write_prefs();
+    static const ProgramEnd end = {
+        [] {
+            clear_both_pages();
+            show_page(SHOW_RESET);
+        },
+        [] {
+            music_stop();
+            sound_shutdown();
+        },
+        common_reset,
+        [] { write_prefs(); },
+    };
+    program_stop(end);
 }
 
 }  // namespace kegway

@@ -16,8 +16,8 @@ inline constexpr char KEGWAY_WINDOW_TITLE[] = "Kegway V1.05";
 // the reason already shown and everything it started stopped again.
 int kegway_start(int argc, char **argv);
 
-// The shutdown in the reverse order; the preferences are written last,
-// after sound and graphics are down.
+// The shutdown (shell/program.h's program_stop); the preferences are
+// written once sound and the pages are down, before the library goes.
 void kegway_stop();
 
 }  // namespace kegway

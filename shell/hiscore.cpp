@@ -144,32 +144,6 @@ void hiscore_insert(int rank, int score, int level)
     e.level = level;
 }
 
-int hiscore_name_key(HiscoreEntry &entry, int scancode, int ascii, FONT *font, int room)
-{
-    size_t n = std::strlen(entry.name);
-    if (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) {
-        if (n == 0)
-            std::snprintf(entry.name, sizeof entry.name, "%s", HISCORE_NO_NAME);
-        return NAME_ENTERED;
-    }
-    if (scancode == KEY_BACKSPACE) {
-        if (n == 0)
-            return NAME_IGNORED;
-        entry.name[n - 1] = 0;
-        return NAME_CHANGED;
-    }
-    if (ascii >= 32 && ascii <= 126 && n < HISCORE_NAME_TYPED) {
-        entry.name[n] = (char)ascii;
-        entry.name[n + 1] = 0;
-        if (font && text_length(font, entry.name) > room) {
-            entry.name[n] = 0;
-            return NAME_IGNORED;
-        }
-        return NAME_CHANGED;
-    }
-    return NAME_IGNORED;
-}
-
 int hiscore_top(const char *prefix)
 {
     std::string path = native_path(hiscore_file_name(prefix));

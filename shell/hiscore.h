@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "shell/name_entry.h"
+
 enum { HISCORE_ENTRIES = 10, HISCORE_NAME_SIZE = 32, HISCORE_NAME_TYPED = 28 };
 
 // A file is read whole into a buffer this size; lines starting after
@@ -102,13 +104,10 @@ void hiscore_insert(int rank, int score, int level);
 enum { HISCORE_NAME_X = 96, HISCORE_NAME_RIGHT = 419,
        HISCORE_NAME_ROOM = HISCORE_NAME_RIGHT - HISCORE_NAME_X };
 
-enum { NAME_IGNORED, NAME_CHANGED, NAME_ENTERED };
-// One key of name entry: Enter ends it (an empty name becomes "Mr Enterkey"),
-// Backspace removes the last character, space and printable ASCII are added.
-// With a font, a character is refused when the name in that font would be
-// wider than `room` pixels.
-int hiscore_name_key(HiscoreEntry &entry, int scancode, int ascii, FONT *font = nullptr,
-                     int room = HISCORE_NAME_ROOM);
+// The name field of name entry: at most 28 printable ASCII characters, and
+// an empty name becomes "Mr Enterkey".
+inline constexpr NameField HISCORE_NAME_FIELD = {HISCORE_NAME_TYPED, 32, 126, HISCORE_NO_NAME,
+                                                 false, HISCORE_NAME_ROOM};
 
 // The score to beat: entry 0 of the table file, 1000 without a file,
 // HISCORE_INVALID_TOP when the file fails its check.

@@ -1,7 +1,6 @@
 // The table screen, name entry and the submission of a result.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "shell/hiscore.h"
@@ -149,12 +148,12 @@ void hiscore_enter_name(int rank)
     // The cursor shows from the start and after every key, then blinks.
     unsigned since_key = 0;
     bool cursor = false;
-    while (!entered && std::strlen(e.name) < HISCORE_NAME_TYPED) {
+    while (!entered && !name_full(HISCORE_NAME_FIELD, e.name)) {
         input_tick();
-        // Leaving the program ends the name with what was typed so far.
-        const std::vector<int> keys = quit_requested() ? std::vector<int>{KEY_ENTER << 8 | '\r'} : sampled.typed;
-        for (size_t i = 0; i < keys.size() && !entered && std::strlen(e.name) < HISCORE_NAME_TYPED; i++) {
-            const int result = hiscore_name_key(e, keys[i] >> 8, keys[i] & 0xff, hiscore.config.font);
+        const std::vector<int> keys = name_keys();
+        for (size_t i = 0; i < keys.size() && !entered && !name_full(HISCORE_NAME_FIELD, e.name); i++) {
+            const NameKey result = name_key(HISCORE_NAME_FIELD, e.name, keys[i] >> 8, keys[i] & 0xff,
+                                            hiscore.config.font);
             entered = result == NAME_ENTERED;
             if (entered) {
                 draw_present_draw([&] {
@@ -162,7 +161,7 @@ void hiscore_enter_name(int rank)
                     draw_name(rank);
                 });
                 cursor = false;
-            } else if (result == NAME_CHANGED) {
+            } else if (result != NAME_SAME) {
                 draw_present_draw([&] { draw_name(rank, true); });
                 cursor = true;
                 since_key = 0;

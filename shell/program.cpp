@@ -9,6 +9,7 @@
 #include "shell/quit.h"
 #include "shell/saves.h"
 #include "shell/system.h"
+#include "shell/timing.h"
 
 int shell_start()
 {
@@ -57,4 +58,20 @@ int program_start(int argc, char **argv, const ProgramInfo &info)
         return program_fail(NO_SCREEN_LINE);
     set_window_title(info.title);
     return EXIT_OK;
+}
+
+void program_stop(const ProgramEnd &end)
+{
+    input_session_close();
+    if (end.last_screen)
+        end.last_screen();
+    clock_stop();
+    if (end.sound_stop)
+        end.sound_stop();
+    pages_close();
+    if (end.release)
+        end.release();
+    if (end.saves)
+        end.saves();
+    allegro_exit();
 }

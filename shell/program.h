@@ -35,6 +35,20 @@ struct ProgramInfo {
 // the reason printed.
 int program_start(int argc, char **argv, const ProgramInfo &info);
 
+// What a program's shutdown needs to know of it; any hook may be null.
+struct ProgramEnd {
+    void (*last_screen)();  // the screen left behind, while the clock still runs
+    void (*sound_stop)();   // the program's sound, music included
+    void (*release)();      // the program's data, once the pages are gone
+    void (*saves)();        // what is written at the exit, each failure reported
+};
+
+// Shutdown of every program, in one order: the recording and the last
+// frame (before the screen changes), `last_screen`, the clock,
+// `sound_stop`, the display pages, `release`, `saves` and last the
+// library, which no sound may outlive.
+void program_stop(const ProgramEnd &end);
+
 // Shuts the library down (when it is up), prints `message` and a line end
 // on standard output and gives EXIT_CANNOT_START.
 int program_fail(const char *message);

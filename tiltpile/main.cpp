@@ -2,7 +2,6 @@
 #include <allegro.h>
 
 #include "tiltpile/game.h"
-#include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/program.h"
 #include "shell/system.h"
@@ -12,6 +11,12 @@
 namespace tiltpile {
 
 static const char TITLE[] = "Tiltpile V1.0";  // names the version a recording belongs to
+
+static void last_screen()
+{
+    clear_bitmap(pages.draw_page);
+    show_page(SHOW_RESET);
+}
 
 }  // namespace tiltpile
 
@@ -37,14 +42,7 @@ int main(int argc, char **argv)
 
     while (title_screen() != TITLE_QUIT)
         play_game();
-    input_session_close();
-
-    clear_bitmap(pages.draw_page);
-    show_page(SHOW_RESET);
-    tiltpile_sound_stop();
-    clock_stop();
-    pages_close();
-    unload_tiltdata();
+    program_stop({last_screen, tiltpile_sound_stop, unload_tiltdata, nullptr});
     return EXIT_OK;
 }
 END_OF_MAIN()

@@ -5,7 +5,6 @@
 #include "tunnelix/frame.h"
 #include "tunnelix/game.h"
 #include "tunnelix/options.h"
-#include "shell/input.h"
 #include "shell/pages.h"
 #include "tunnelix/prefs.h"
 #include "tunnelix/resources.h"
@@ -25,6 +24,26 @@ static void load_saves()
 {
     load_molepref();
     load_molehisc();
+}
+
+static void write_saves()
+{
+    if (save_molepref() != 0)
+        save_failed("molepref.bin");
+    if (save_molehisc() != 0)
+        save_failed("molehisc.bin");
+}
+
+static void last_screen()
+{
+    fade_out();
+    draw_into_both_pages(clear_bitmap);
+}
+
+static void release()
+{
+    unload_mole_datafile();
+    starfield_free(attract.stars);
 }
 
 }  // namespace tunnelix
@@ -76,19 +95,7 @@ int main(int argc, char **argv)
         }
     }
 
-    input_session_close();
-    fade_out();
-    unload_mole_datafile();
-    starfield_free(attract.stars);
-    clock_stop();
-    draw_into_both_pages(clear_bitmap);
-    sound_shutdown();
-    pages_close();
-    allegro_exit();
-    if (save_molepref() != 0)
-        save_failed("molepref.bin");
-    if (save_molehisc() != 0)
-        save_failed("molehisc.bin");
+    program_stop({last_screen, sound_shutdown, release, write_saves});
     return EXIT_OK;
 }
 END_OF_MAIN()

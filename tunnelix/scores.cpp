@@ -144,7 +144,7 @@ void hiscore_screen(bool game_over)
     fade_in();
     input_forget_typed();
 
-    int typed = pos < SCORES_ROWS ? 0 : SCORES_DONE;
+    bool named = pos >= SCORES_ROWS;
     input_ticks_drop();
     // Both pages hold the same picture: a present is only due after a
     // change, on the tick after it; between keys the screen only sleeps.
@@ -155,23 +155,25 @@ void hiscore_screen(bool game_over)
             present_frame();
         present_due = false;
         // While a name is typed only a key (or the quit request) may end the screen.
-        bool keyed = typed > SCORES_NAME_MAX - 1;
-        if (!keyed) {
-            // Leaving the program ends the name with what was typed so far.
-            const std::vector<int> keys =
-                quit_requested() ? std::vector<int>{KEY_ENTER << 8 | '\r'} : sampled.typed;
-            for (size_t i = 0; i < keys.size() && typed <= SCORES_NAME_MAX - 1; i++) {
-                switch (name_entry_key(scores.table[pos], typed, keys[i] >> 8, keys[i] & 0xFF, item_font())) {
-                case NAME_FINISHED: row_on_both_pages(erase_frame, pos); break;
+        bool keyed = named;
+        if (!named) {
+            const std::vector<int> keys = name_keys();
+            for (size_t i = 0; i < keys.size() && !named; i++) {
+                ScoreEntry &e = scores.table[pos];
+                const NameKey result =
+                    name_key(SCORES_NAME_FIELD, e.name, keys[i] >> 8, keys[i] & 0xFF, item_font());
+                switch (result) {
+                case NAME_ENTERED: row_on_both_pages(erase_frame, pos); break;
                 case NAME_SHORTER: row_on_both_pages(clear_name, pos); break;
                 case NAME_LONGER: row_on_both_pages(draw_name, pos); break;
                 case NAME_SAME: break;
                 }
+                named = result == NAME_ENTERED || name_full(SCORES_NAME_FIELD, e.name);
                 present_due = keyed = true;
             }
             // Saved as soon as it is named (by Enter or a full field),
             // whatever happens to the program next.
-            if (typed > SCORES_NAME_MAX - 1 && save_molehisc() != 0)
+            if (named && save_molehisc() != 0)
                 save_failed("molehisc.bin");
             if (keyed)
                 wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE});

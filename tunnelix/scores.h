@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shell/name_entry.h"
+
 // The library's types, named here before its header is: declared inside the
 // namespace they would be new types.
 struct BITMAP;
@@ -49,18 +51,14 @@ std::string score_entry_name(const ScoreEntry &e);
 // gets an empty name.
 int score_insert(int score, int level, int difficulty);
 
-// Name entry of the new row: what a key does to the name typed so far.
-// `typed` is its length, SCORES_DONE once finished.
-enum { SCORES_DONE = 20 };
-enum NameChange { NAME_SAME, NAME_LONGER, NAME_SHORTER, NAME_FINISHED };
 // The name column: names start at SCORES_NAME_X and stay left of
 // SCORES_NAME_RIGHT (inside the entry frame, before the Score column).
 enum { SCORES_NAME_X = 140, SCORES_NAME_RIGHT = 369,
        SCORES_NAME_ROOM = SCORES_NAME_RIGHT - SCORES_NAME_X };
-// With a font, a character that would make the name wider than `room`
-// pixels is refused.
-NameChange name_entry_key(ScoreEntry &e, int &typed, int scancode, int ch,
-                          struct FONT *font = nullptr, int room = SCORES_NAME_ROOM);
+// Name entry of the new row: up to 18 characters of any code above 31, an
+// empty name stays empty, and a full name takes no more keys.
+inline constexpr NameField SCORES_NAME_FIELD = {SCORES_NAME_MAX, 32, 255, nullptr, true,
+                                                SCORES_NAME_ROOM};
 // A table name at row top `y` in `font`, cut at the name column's right end.
 void draw_score_name(struct BITMAP *page, struct FONT *font, const ScoreEntry &e, int y,
                      int colour, int background);

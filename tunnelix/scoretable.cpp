@@ -1,6 +1,5 @@
-// The top-ten table in memory and in molehisc.bin, and what a key does to
-// a name being typed: no drawing, so readers of outside files can be tested
-// and fuzzed alone.
+// The top-ten table in memory and in molehisc.bin: no drawing, so readers
+// of outside files can be tested and fuzzed alone.
 #include "tunnelix/scores.h"
 
 #include <allegro.h>
@@ -109,35 +108,6 @@ int score_insert(int score, int level, int difficulty)
     e.level = (int8_t)level;
     e.difficulty = (uint8_t)difficulty;
     return pos;
-}
-
-NameChange name_entry_key(ScoreEntry &e, int &typed, int scancode, int ch, FONT *font,
-                          int room)
-{
-    if (typed > SCORES_NAME_MAX - 1)
-        return NAME_SAME;
-    if (scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) {
-        typed = SCORES_DONE;
-        return NAME_FINISHED;
-    }
-    if (scancode == KEY_BACKSPACE) {
-        if (typed == 0)
-            return NAME_SAME;
-        typed--;
-        e.name[typed] = 0;
-        return NAME_SHORTER;
-    }
-    if (ch > 31 && ch < 256) {
-        e.name[typed] = (char)ch;
-        e.name[typed + 1] = 0;
-        if (font && text_length(font, e.name) > room) {
-            e.name[typed] = 0;
-            return NAME_SAME;
-        }
-        typed++;
-        return NAME_LONGER;
-    }
-    return NAME_SAME;
 }
 
 }  // namespace tunnelix

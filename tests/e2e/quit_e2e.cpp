@@ -181,7 +181,8 @@ TEST(FailedSave, IsReportedAndTheOldFileStays)
              pause_ms(500);
          },
          "Could not save KDATA/KPREFS.TXT"},
-        // tunnelix writes its preferences after the display is gone.
+        // tunnelix writes its preferences at the exit; on the quit request
+        // the failure is reported without an alert.
         {&TUNNELIX, "molepref.bin", stay, "Could not save molepref.bin"},
     };
     for (const Save &k : saves) {

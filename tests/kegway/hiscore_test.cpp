@@ -74,17 +74,6 @@ TEST_F(Table, EqualScoresRankBelow)
     EXPECT_EQ(hiscore_rank(101), 9);
 }
 
-TEST_F(Table, NamesFromTheKeyboard)
-{
-    HiscoreEntry e{};
-    EXPECT_EQ(hiscore_name_key(e, KEY_ENTER, '\r'), NAME_ENTERED);
-    EXPECT_STREQ(e.name, "Mr Enterkey");
-    HiscoreEntry typed{};
-    for (int i = 0; i < 30; i++)
-        hiscore_name_key(typed, KEY_A, 'a' + i % 26);
-    EXPECT_EQ(std::string(typed.name).size(), 28u);
-}
-
 TEST_F(Table, FileLinesNameTheSetAndTheDefaultSet)
 {
     std::string text = hiscore_text();

@@ -211,46 +211,9 @@ TEST_F(Table, RankingPlacesTiesBelow)
     EXPECT_EQ(hiscore.entry[9].score, 200) << "100 dropped out";
 }
 
-TEST_F(Table, NameEntryKeys)
-{
-    HiscoreEntry e{};
-    EXPECT_EQ(hiscore_name_key(e, KEY_ENTER, 13), NAME_ENTERED);
-    EXPECT_STREQ(e.name, "Mr Enterkey");
-
-    e = HiscoreEntry{};
-    EXPECT_EQ(hiscore_name_key(e, KEY_BACKSPACE, 8), NAME_IGNORED);
-    EXPECT_EQ(hiscore_name_key(e, KEY_A, 'A'), NAME_CHANGED);
-    EXPECT_EQ(hiscore_name_key(e, KEY_SPACE, ' '), NAME_CHANGED);
-    EXPECT_EQ(hiscore_name_key(e, KEY_UP, 0), NAME_IGNORED);
-    EXPECT_EQ(hiscore_name_key(e, KEY_B, 2), NAME_IGNORED) << "control characters";
-    EXPECT_EQ(hiscore_name_key(e, KEY_TILDE, '~'), NAME_CHANGED);
-    EXPECT_STREQ(e.name, "A ~");
-    EXPECT_EQ(hiscore_name_key(e, KEY_BACKSPACE, 8), NAME_CHANGED);
-    EXPECT_STREQ(e.name, "A ");
-    EXPECT_EQ(hiscore_name_key(e, KEY_ENTER_PAD, 13), NAME_ENTERED);
-    EXPECT_STREQ(e.name, "A ");
-
-    // 28 characters fill the name; no more are taken.
-    e = HiscoreEntry{};
-    for (int i = 0; i < 28; i++)
-        EXPECT_EQ(hiscore_name_key(e, KEY_Z, 'z'), NAME_CHANGED);
-    EXPECT_EQ(hiscore_name_key(e, KEY_Z, 'z'), NAME_IGNORED);
-    EXPECT_EQ(std::string(e.name), std::string(28, 'z'));
-}
-
 TEST_F(Table, WideNamesStayInsideTheirField)
 {
-    // 13 pixels a character: 24 fit the field's 323 pixels, the 25th would not.
     FONT *wide = wide_font_create(13);
-    HiscoreEntry e{};
-    for (int i = 0; i < 24; i++)
-        ASSERT_EQ(hiscore_name_key(e, KEY_W, 'W', wide), NAME_CHANGED) << i;
-    EXPECT_EQ(hiscore_name_key(e, KEY_W, 'W', wide), NAME_IGNORED);
-    EXPECT_EQ(std::string(e.name), std::string(24, 'W'));
-    EXPECT_EQ(hiscore_name_key(e, KEY_BACKSPACE, 8, wide), NAME_CHANGED);
-    EXPECT_EQ(hiscore_name_key(e, KEY_I, 'I', wide), NAME_CHANGED);
-    EXPECT_EQ(hiscore_name_key(e, KEY_ENTER, 13, wide), NAME_ENTERED);
-
     // A saved name wider than the field (any 31 characters may be in a file)
     // is cut at the field's right end, and the page's clipping is kept.
     hiscore.config.font = wide;

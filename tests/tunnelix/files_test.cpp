@@ -233,48 +233,10 @@ TEST_F(Files, NewScoresGoBelowTheirEqualsAndPushTheLastOut)
     }
 }
 
-TEST_F(Files, NameEntryTakesEighteenCharactersAndFinishesOnEnter)
-{
-    ScoreEntry e{};
-    int typed = 0;
-    EXPECT_EQ(name_entry_key(e, typed, KEY_BACKSPACE, 8), NAME_SAME) << "nothing to delete";
-    EXPECT_EQ(name_entry_key(e, typed, KEY_LEFT, 0), NAME_SAME);
-    const std::string typed_text = "Mole Man 2 the Great";  // 20 characters
-    for (char ch : typed_text)
-        name_entry_key(e, typed, KEY_A, ch);
-    EXPECT_EQ(typed, 18);
-    EXPECT_EQ(score_entry_name(e), typed_text.substr(0, 18));
-    EXPECT_EQ(name_entry_key(e, typed, KEY_ENTER, 13), NAME_SAME) << "the full name takes no keys";
-
-    ScoreEntry f{};
-    typed = 0;
-    name_entry_key(f, typed, KEY_SPACE, ' ');
-    name_entry_key(f, typed, KEY_A, 'a');
-    name_entry_key(f, typed, KEY_B, 'b');
-    EXPECT_EQ(name_entry_key(f, typed, KEY_BACKSPACE, 8), NAME_SHORTER);
-    EXPECT_EQ(score_entry_name(f), " a");
-    EXPECT_EQ(name_entry_key(f, typed, KEY_ENTER, 13), NAME_FINISHED);
-    EXPECT_EQ(typed, SCORES_DONE);
-    EXPECT_EQ(name_entry_key(f, typed, KEY_C, 'c'), NAME_SAME);
-    EXPECT_EQ(score_entry_name(f), " a");
-}
-
 TEST_F(Files, WideNamesStayLeftOfTheScoreColumn)
 {
     install_allegro(SYSTEM_NONE, &errno, atexit);
-    // 17 pixels a character: 13 fit the 229 pixels of the column, the 14th would not.
     FONT *wide = wide_font_create(17);
-    ScoreEntry e{};
-    int typed = 0;
-    for (int i = 0; i < 13; i++)
-        ASSERT_EQ(name_entry_key(e, typed, KEY_W, 'W', wide), NAME_LONGER) << i;
-    EXPECT_EQ(name_entry_key(e, typed, KEY_W, 'W', wide), NAME_SAME);
-    EXPECT_EQ(typed, 13);
-    EXPECT_EQ(score_entry_name(e), std::string(13, 'W'));
-    EXPECT_EQ(name_entry_key(e, typed, KEY_BACKSPACE, 8, wide), NAME_SHORTER);
-    EXPECT_EQ(name_entry_key(e, typed, KEY_I, 'i', wide), NAME_LONGER);
-    EXPECT_EQ(name_entry_key(e, typed, KEY_ENTER_PAD, 13, wide), NAME_FINISHED);
-
     // A saved 19-character name is cut at the column's end; clipping is kept.
     ScoreEntry saved{};
     std::memset(saved.name, 'W', 19);
