@@ -13,6 +13,7 @@
 #include "shell/datafile.h"
 #include "shell/hiscore.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
@@ -117,11 +118,11 @@ int select_start_level()
     wait_mouse_release(MOUSE_LEFT);
     show_mouse(screen);
     int skip = -1;
-    while (skip < 0 && !quit_requested()) {
-        input_tick();
+    loop_wait([&] {
         if (sampled.buttons & MOUSE_LEFT)
             skip = start_level_pick(sampled.mouse_x, sampled.mouse_y, progress, step);
-    }
+        return skip >= 0;
+    });
     show_mouse(nullptr);
     // A press held on into the level's introduction would pass it unseen.
     wait_mouse_release(MOUSE_LEFT);
@@ -168,8 +169,7 @@ void show_set_ending()
     }
     show_page(SHOW_PRESENT);
     play_effect(EFFECT_CHEER);
-    while (!(sampled.buttons & MOUSE_ANY) && !quit_requested())
-        input_tick();
+    loop_wait([] { return (sampled.buttons & MOUSE_ANY) != 0; });
     // The click that ends the picture must not also pass the table that follows.
     wait_mouse_release();
     unload_datafile_object(pal);

@@ -10,6 +10,7 @@
 #include "kegway/title.h"
 #include "shell/hiscore.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
@@ -232,8 +233,8 @@ int main_menu()
     menu.last_hovered = ITEM_NONE;
     int hit = ITEM_NONE;
 
-    while (menu.fade != 0) {
-        const int n = input_frame();
+    bool quit = false;
+    loop_frames([&](int n) {
         menu.credit_timer -= n;
 
         BITMAP *page = pages.draw_page;
@@ -260,20 +261,23 @@ int main_menu()
         release_bitmap(page);
         show_page(SHOW_PRESENT);
 
-        if (menu.fade > 0 && quit_requested())
-            return ITEM_QUIT;
+        // Fading out after a choice: nothing more is chosen.
         if (menu.fade > 0) {
+            quit = quit_requested();
+            if (quit)
+                return false;
             menu.fade--;
             palette_step_toward(menu.fade_palette, black_palette, 1);
             palette_show(menu.fade_palette);
-            continue;
+            return menu.fade != 0;
         }
         if (sampled.key(KEY_ESC) || quit_requested()) {
             wait_key_release(KEY_ESC);
-            return ITEM_QUIT;
+            quit = true;
+            return false;
         }
         if (!(sampled.buttons & MOUSE_LEFT) || hit == ITEM_NONE)
-            continue;
+            return true;
         play_effect(hit == ITEM_QUIT ? EFFECT_QUIT : EFFECT_CLICK);
         if (hit == ITEM_SCORES) {
             high_score_view();
@@ -284,7 +288,10 @@ int main_menu()
                 menu.fade_palette[i] = menu.title_palette[i];
             menu.fade = FADE_FRAMES;
         }
-    }
+        return true;
+    });
+    if (quit)
+        return ITEM_QUIT;
     wait_mouse_release();
     return hit;
 }

@@ -9,6 +9,7 @@
 #include "kegway/sound.h"
 #include "kegway/title.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
@@ -303,8 +304,7 @@ void options_screen()
         return;
     }
     input_ticks_drop();
-    for (;;) {
-        const int ticks = input_frame();
+    loop_frames([](int ticks) {
         const int mx = sampled.mouse_x, my = sampled.mouse_y;
         options_draw(pages.draw_page, ticks, mx, my);
         show_page(SHOW_PRESENT);
@@ -312,13 +312,14 @@ void options_screen()
             options.latched = true;
             const int row = options_row_at(mx, my);
             if (row != ROW_NONE && !options_click(row))
-                break;
+                return false;
         }
         if (sampled.key(KEY_ESC) || quit_requested())
-            break;
+            return false;
         if (!(sampled.buttons & MOUSE_ANY))
             options.latched = false;
-    }
+        return true;
+    });
     if (options.panel)
         destroy_bitmap(options.panel);
     if (options.panel_lit)

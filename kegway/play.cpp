@@ -16,6 +16,7 @@
 #include "kegway/tileset.h"
 #include "shell/datafile.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
@@ -65,19 +66,13 @@ void set_grey(RGB &c, int v)
     c.filler = 0;
 }
 
-// Waits for the next tick and takes every tick that came due.
-void next_tick()
-{
-    input_frame();
-}
-
 // Fades are cut short when the program is asked to quit: it has a second.
 // From black, a step of 1 after each frame but the first.
 void fade_in(const RGB *level)
 {
     RGB pal[PALETTE_SIZE] = {};
     for (int k = 0; k < FADE_STEPS && !quit_requested(); k++) {
-        next_tick();
+        input_frame();  // one step a frame
         if (k > 0)
             palette_step_toward(pal, level, 1);
         apply_palette(pal);
@@ -89,7 +84,7 @@ void fade_out(const RGB *level)
     RGB pal[PALETTE_SIZE];
     std::copy(level, level + PALETTE_SIZE, pal);
     for (int k = 0; k < FADE_STEPS && !quit_requested(); k++) {
-        next_tick();
+        input_frame();  // one step a frame
         palette_step_toward(pal, black_palette, 1);
         apply_palette(pal);
     }
@@ -139,10 +134,7 @@ void intro_screen(const Level &level)
 
     input_ticks_drop();
     int ticks = 0;
-    do {
-        input_tick();
-        ticks++;
-    } while (!intro_over(ticks, sampled.buttons & MOUSE_LEFT) && !quit_requested());
+    loop_ticks([&] { return !intro_over(++ticks, sampled.buttons & MOUSE_LEFT) && !quit_requested(); });
     input_ticks_drop();
 }
 
@@ -367,20 +359,17 @@ int play_level(const char *level_ref, int level_number, int record_score)
     level_draw_colours();
     input_ticks_drop();
 
-    for (;;) {
-        do {
-            input_tick();
-            const int result = run_tick();
-            if (result) {
-                clean_up(true);
-                return result;
-            }
-        } while (input_ticks_due() > 0);
-        frame();
-        // Once a press: the level goes on while F10 is held.
-        if (latch_press(level_play.screenshot_key, sampled.key(KEY_F10)))
-            screenshot();
-    }
+    int result = 0;
+    loop_run([&] { return (result = run_tick()) == 0; },
+             [] {
+                 frame();
+                 // Once a press: the level goes on while F10 is held.
+                 if (latch_press(level_play.screenshot_key, sampled.key(KEY_F10)))
+                     screenshot();
+                 return true;
+             });
+    clean_up(true);
+    return result;
 }
 
 }  // namespace kegway

@@ -5,6 +5,7 @@
 #include "kegway/menu.h"
 #include "kegway/sound.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
@@ -211,8 +212,7 @@ int title_sequence(DATAFILE *common_datafile)
     input_ticks_drop();
 
     bool skipped = false;
-    do {
-        const int ticks = input_frame();
+    loop_frames([&](int ticks) {
         for (int t = 0; t < ticks; t++)
             if (title_tick(title, starfield.squash)) {
                 palette_black(menu.title_palette, MENU_FIRST, PAL_SIZE - MENU_FIRST);
@@ -226,7 +226,8 @@ int title_sequence(DATAFILE *common_datafile)
                 title.flash_level = -1;
         }
         skipped = skip_requested();
-    } while (!skipped && title.tick <= TITLE_LAST_TICK);
+        return !skipped && title.tick <= TITLE_LAST_TICK;
+    });
 
     if (skipped)
         clear_both_pages();

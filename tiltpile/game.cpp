@@ -7,6 +7,7 @@
 #include "tiltpile/draw.h"
 #include "shell/hiscore.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
@@ -94,8 +95,7 @@ static void hold_game_over(BITMAP *background)
                SCREEN_W / 2 + w / 2 + GAME_OVER_MARGIN, GAME_OVER_Y + h + 8, makecol(44, 38, 33));
     textout_centre_ex(pages.draw_page, f, GAME_OVER, SCREEN_W / 2, GAME_OVER_Y, -1, -1);
     show_page(SHOW_PRESENT);
-    for (int held = 0; held < GAME_OVER_TICKS && !quit_requested(); held++)
-        input_tick();
+    loop_hold(GAME_OVER_TICKS);
 }
 
 void play_game()
@@ -119,20 +119,23 @@ void play_game()
         return;
     random_seed(particles.rng, session_seed_next());
 
-    for (bool left = false; !left && !board.game_over;) {
+    const auto frame = [&] {
         show_page(SHOW_PRESENT);
         plan_blocks();
         erase_dirty(pages.draw_page, background);
         play_hover(sampled.mouse_x, sampled.mouse_y);
         draw_frame(sampled.mouse_x, sampled.mouse_y);
-
-        do {
-            input_tick();
-            left = sampled.key(KEY_ESC) || quit_requested();
-            if (!left)
-                play_tick(sampled.mouse_x, sampled.mouse_y, sampled.buttons);
-        } while (!left && !board.game_over && input_ticks_due() > 0);
-    }
+        return true;
+    };
+    frame();
+    loop_run(
+        [] {
+            if (sampled.key(KEY_ESC) || quit_requested())
+                return false;
+            play_tick(sampled.mouse_x, sampled.mouse_y, sampled.buttons);
+            return !board.game_over;
+        },
+        frame);
     wait_key_release(KEY_ESC);
     if (board.game_over && !quit_requested())
         hold_game_over(background);
@@ -203,16 +206,16 @@ int title_screen()
     StillPointer pointer;
     still_pointer_open(pointer, item_sprite(ITEM_POINTER), POINTER_HOT_X, POINTER_HOT_Y);
     int result = TITLE_PLAY;
-    for (;;) {
-        input_tick();
+    loop_ticks([&] {
         if (sampled.key(KEY_ESC) || quit_requested()) {
             result = TITLE_QUIT;
-            break;
+            return false;
         }
         if (sampled.buttons & LEFT_BUTTON)
-            break;
+            return false;
         still_pointer_step(pointer, sampled.mouse_x, sampled.mouse_y);
-    }
+        return true;
+    });
     still_pointer_close(pointer);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "tunnelix/frame.h"
 #include "tunnelix/items.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "tunnelix/prefs.h"
 #include "tunnelix/resources.h"
@@ -241,62 +242,59 @@ int attract_sequence()
     input_ticks_drop();
     input_forget_typed();
 
-    for (;;) {
-        const int n = input_frame();
-        {
-            present_frame();
-            BITMAP *page = pages.draw_page;
-            title_events(attract.frame);
-            acquire_bitmap(page);
-            for (TitlePiece &p : attract.pieces) {
-                if (p.picture < 0)
-                    continue;
-                erase_piece(page, p, p.erase_x, p.erase_y);
-                p.erase_x = (int)(p.x - 30);
-                p.erase_y = (int)(p.y - 30);
-            }
-            for (Band &b : attract.bands) {
-                if (b.bounce < 0)
-                    continue;
-                rectfill(page, MENU_BAND_LEFT, b.y - 16, MENU_BAND_RIGHT, b.y + 31, 0);
-                b.bounce = b.bounce + n > BOUNCE_LAST ? BOUNCE_LAST : b.bounce + n;
-            }
-            release_bitmap(page);
-            starfield_draw_on(attract.stars, page, n);
-
-            if (skip_pressed()) {
-                // The page on screen still shows the pieces in flight.
-                BITMAP *shown = pages.draw_page == pages.first_page ? pages.second_page
-                                                                    : pages.first_page;
-                for (const TitlePiece &p : attract.pieces)
-                    if (p.picture >= 0)
-                        erase_piece(shown, p, (int)p.x, (int)p.y);
-                wait_release({KEY_ESC}, MOUSE_LEFT);
-                return 0;
-            }
-
-            acquire_bitmap(page);
-            for (const Band &b : attract.bands) {
-                if (b.bounce < 0)
-                    continue;
-                const int h = bounce_table[b.bounce];
-                rectfill(page, MENU_BAND_LEFT, b.y - h, MENU_BAND_RIGHT, b.y + h, MENU_BAND_OPENING + h);
-            }
-            title_pieces_move(n);
-            draw_pieces(page);
-            const int f = attract.frame;
-            const int credits = f > 280 ? 6 : f > 260 ? 5 : f > 240 ? 4 : f > 220 ? 3 : f > 200 ? 2 : 0;
-            draw_credits(page, credits);
-            release_bitmap(page);
-            if (res.display_switched) {
-                draw_into_both_pages(clear_bitmap);
-                res.display_switched = 0;
-            }
-            attract.frame++;
+    loop_frames([](int n) {
+        present_frame();
+        BITMAP *page = pages.draw_page;
+        title_events(attract.frame);
+        acquire_bitmap(page);
+        for (TitlePiece &p : attract.pieces) {
+            if (p.picture < 0)
+                continue;
+            erase_piece(page, p, p.erase_x, p.erase_y);
+            p.erase_x = (int)(p.x - 30);
+            p.erase_y = (int)(p.y - 30);
         }
-        if (attract.bands[3].bounce >= BOUNCE_LAST)
-            return 0;
-    }
+        for (Band &b : attract.bands) {
+            if (b.bounce < 0)
+                continue;
+            rectfill(page, MENU_BAND_LEFT, b.y - 16, MENU_BAND_RIGHT, b.y + 31, 0);
+            b.bounce = b.bounce + n > BOUNCE_LAST ? BOUNCE_LAST : b.bounce + n;
+        }
+        release_bitmap(page);
+        starfield_draw_on(attract.stars, page, n);
+
+        if (skip_pressed()) {
+            // The page on screen still shows the pieces in flight.
+            BITMAP *shown = pages.draw_page == pages.first_page ? pages.second_page
+                                                                : pages.first_page;
+            for (const TitlePiece &p : attract.pieces)
+                if (p.picture >= 0)
+                    erase_piece(shown, p, (int)p.x, (int)p.y);
+            wait_release({KEY_ESC}, MOUSE_LEFT);
+            return false;
+        }
+
+        acquire_bitmap(page);
+        for (const Band &b : attract.bands) {
+            if (b.bounce < 0)
+                continue;
+            const int h = bounce_table[b.bounce];
+            rectfill(page, MENU_BAND_LEFT, b.y - h, MENU_BAND_RIGHT, b.y + h, MENU_BAND_OPENING + h);
+        }
+        title_pieces_move(n);
+        draw_pieces(page);
+        const int f = attract.frame;
+        const int credits = f > 280 ? 6 : f > 260 ? 5 : f > 240 ? 4 : f > 220 ? 3 : f > 200 ? 2 : 0;
+        draw_credits(page, credits);
+        release_bitmap(page);
+        if (res.display_switched) {
+            draw_into_both_pages(clear_bitmap);
+            res.display_switched = 0;
+        }
+        attract.frame++;
+        return attract.bands[3].bounce < BOUNCE_LAST;
+    });
+    return 0;
 }
 
 // The title menu's rows, MENU_START to MENU_EXIT in order.
@@ -339,48 +337,46 @@ int run_menu_screen(const MenuScreen &screen)
     Latch up_latch, down_latch;
     wait_mouse_release(MOUSE_LEFT);
 
-    for (;;) {
-        const int n = input_frame();
-        {
-            int index;
-            BITMAP *page = menu_frame_begin(pointer, n, &index);
-            const int px = sampled.mouse_x, py = sampled.mouse_y;
+    int result = -1;
+    loop_frames([&](int n) {
+        int index;
+        BITMAP *page = menu_frame_begin(pointer, n, &index);
+        const int px = sampled.mouse_x, py = sampled.mouse_y;
 
-            const int now = menu_row_at(screen.rows, screen.count, px, py);
-            if (now >= 0 && now != selected && prefs.effects_volume != 0)
+        const int now = menu_row_at(screen.rows, screen.count, px, py);
+        if (now >= 0 && now != selected && prefs.effects_volume != 0)
+            cue(FX_SELECT, 1000);
+        selected = now;
+
+        const bool up = latch_press(up_latch, sampled.key(KEY_UP));
+        const bool down = latch_press(down_latch, sampled.key(KEY_DOWN));
+        if (up || down) {
+            if (selected < 0) {
+                input_move_pointer(MENU_POINTER_X, screen.none_pointer_y);
+            } else {
+                const int to = menu_row_after(selected, screen.count, down);
+                input_move_pointer(MENU_POINTER_X, screen.rows[to].pointer_y);
                 cue(FX_SELECT, 1000);
-            selected = now;
-
-            const bool up = latch_press(up_latch, sampled.key(KEY_UP));
-            const bool down = latch_press(down_latch, sampled.key(KEY_DOWN));
-            if (up || down) {
-                if (selected < 0) {
-                    input_move_pointer(MENU_POINTER_X, screen.none_pointer_y);
-                } else {
-                    const int to = menu_row_after(selected, screen.count, down);
-                    input_move_pointer(MENU_POINTER_X, screen.rows[to].pointer_y);
-                    cue(FX_SELECT, 1000);
-                }
-            }
-
-            if (screen.before_rows)
-                screen.before_rows(page, selected, n, px, py);
-            acquire_bitmap(page);
-            draw_menu_rows(page, screen.rows, screen.count, selected, pulse);
-            pulse = pulse_next(pulse);
-            if (screen.after_rows)
-                screen.after_rows(page, selected);
-            menu_pointer_draw(page, pointer, index, px, py);
-            release_bitmap(page);
-            if (res.display_switched) {
-                draw_into_both_pages(clear_bitmap);
-                res.display_switched = 0;
             }
         }
-        const int result = screen.leave(selected);
-        if (result >= 0)
-            return result;
-    }
+
+        if (screen.before_rows)
+            screen.before_rows(page, selected, n, px, py);
+        acquire_bitmap(page);
+        draw_menu_rows(page, screen.rows, screen.count, selected, pulse);
+        pulse = pulse_next(pulse);
+        if (screen.after_rows)
+            screen.after_rows(page, selected);
+        menu_pointer_draw(page, pointer, index, px, py);
+        release_bitmap(page);
+        if (res.display_switched) {
+            draw_into_both_pages(clear_bitmap);
+            res.display_switched = 0;
+        }
+        result = screen.leave(selected);
+        return result < 0;
+    });
+    return result;
 }
 
 int menu_item_at(int x, int y)

@@ -9,6 +9,7 @@
 #include "tunnelix/items.h"
 #include "tunnelix/levels.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "tunnelix/prefs.h"
 #include "tunnelix/resources.h"
@@ -246,36 +247,41 @@ static bool run_tick(int px, int py)
 // The frame loop of one level; returns when the level ends.
 static void play_level_frames()
 {
-    for (;;) {
-        input_tick();
-        present_frame();
-        const int index = draw_page_index();
-        restore_frame(pages.draw_page, index);
-        if (res.display_switched)
-            redraw_both_pages();
-
-        // The frame's ticks, each with its own input; a pause drops the rest.
-        bool escape = false;
-        for (bool running = true;; input_tick()) {
+    // The frame drawn last is shown as the first tick of the next one
+    // comes due; a pause drops the frame's other ticks.
+    bool frame_open = false, running = true, escape = false;
+    int index = 0;
+    loop_run(
+        [&] {
+            if (!frame_open) {
+                present_frame();
+                index = draw_page_index();
+                restore_frame(pages.draw_page, index);
+                if (res.display_switched)
+                    redraw_both_pages();
+                frame_open = running = true;
+                escape = false;
+            }
             if (running && rules.game_end == GAME_PLAYING)
                 running = run_tick(sampled.mouse_x, sampled.mouse_y);
             escape = escape || sampled.key(KEY_ESC) || quit_requested();
-            if (input_ticks_due() == 0)
-                break;
-        }
-        play_rule_events();
-
-        if (rules.blocks_left < 0 || rules.game_end != GAME_PLAYING)
-            return;
-        if (escape) {
-            rules.game_end = GAME_QUIT;
-            return;
-        }
-        const int px = sampled.mouse_x, py = sampled.mouse_y;
-        if (hover_entered_cell(px, py) && prefs.effects_volume > 60)
-            cue_at(FX_SELECT, prefs.effects_volume - 60, 1500);
-        draw_frame(pages.draw_page, index, px, py);
-    }
+            return true;
+        },
+        [&] {
+            frame_open = false;
+            play_rule_events();
+            if (rules.blocks_left < 0 || rules.game_end != GAME_PLAYING)
+                return false;
+            if (escape) {
+                rules.game_end = GAME_QUIT;
+                return false;
+            }
+            const int px = sampled.mouse_x, py = sampled.mouse_y;
+            if (hover_entered_cell(px, py) && prefs.effects_volume > 60)
+                cue_at(FX_SELECT, prefs.effects_volume - 60, 1500);
+            draw_frame(pages.draw_page, index, px, py);
+            return true;
+        });
 }
 
 // Shows the charge for every laid piece the mole never dug, then waits.
@@ -295,8 +301,7 @@ static void show_level_end()
     draw_score_box(page);
     present_frame();
     input_ticks_drop();
-    for (int t = 0; t < 101 && !quit_requested(); t++)
-        input_tick();
+    loop_hold(101);
 }
 
 // Returns false when the level cannot be set up (the game is over then).

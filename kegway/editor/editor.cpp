@@ -6,6 +6,7 @@
 #include "kegway/editor/edit_screen.h"
 #include "kegway/program.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
 
@@ -91,8 +92,7 @@ void show_help()
     draw_editor_help(pages.draw_page, common.game_font);
     show_page(SHOW_PRESENT);
     wait_key_release(KEY_F1);
-    while (!sampled.key(KEY_F1) && !quit_requested())
-        input_tick();
+    loop_wait([] { return sampled.key(KEY_F1); });
     wait_key_release(KEY_F1);
 }
 
@@ -295,19 +295,19 @@ int run_editor(int set_number)
     show_mouse(nullptr);
 
     input_ticks_drop();
-    for (;;) {
-        // One frame for the ticks due; keys typed here are commands, never
-        // text for the next dialog or file selector.
-        input_frame();
+    loop_frames([](int) {
+        // Keys typed here are commands, never text for the next dialog or
+        // file selector.
         input_forget_typed();
         clear_keybuf();
         if (leaving())
-            break;
+            return false;
         const Input in = sample_input();
         draw_frame(in);
         handle_keys(in);
         paint(sample_input());
-    }
+        return true;
+    });
     library_screens_stop();
     set_mouse_sprite(nullptr);
     set_window_title(KEGWAY_WINDOW_TITLE);

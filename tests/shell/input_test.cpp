@@ -1,5 +1,5 @@
 // Which keys and buttons of a tick's sample count as a choice and as
-// leaving a screen: both Enter keys alike.
+// leaving a screen (both Enter keys alike), and the edge latch.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -32,4 +32,13 @@ TEST(Input, BothEnterKeysChooseAndLeave)
     sampled.buttons = MOUSE_RIGHT;
     EXPECT_FALSE(leave_down());
     sampled = InputSample{};
+}
+
+TEST(Latch, ActsOnceAPressAndAgainOnlyAfterARelease)
+{
+    Latch latch;
+    const bool samples[] = {false, true, true, false, true, false, false, true};
+    const bool acts[] = {false, true, false, false, true, false, false, true};
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(latch_press(latch, samples[i]), acts[i]) << "sample " << i;
 }
