@@ -34,14 +34,14 @@ RunScore run_score(int length)
     }
 }
 
-Cell &upper_left(int r, int c)
+Cell &upper_left(Board &b, int r, int c)
 {
-    return board.cell[r - 1][c - 1 + r % 2];
+    return b.cell[r - 1][c - 1 + r % 2];
 }
 
-Cell &upper_right(int r, int c)
+Cell &upper_right(Board &b, int r, int c)
 {
-    return board.cell[r - 1][c + r % 2];
+    return b.cell[r - 1][c + r % 2];
 }
 
 void move_block(Cell &from, Cell &to, int x_offset)
@@ -63,12 +63,12 @@ void slide(Cell &c)
         c.y_offset++;
 }
 
-void fill(int r, int c)
+void fill(Board &b, int r, int c)
 {
-    Cell &cell = board.cell[r][c];
+    Cell &cell = b.cell[r][c];
     if (cell.colour != EMPTY)
         return;
-    Cell &ul = upper_left(r, c), &ur = upper_right(r, c);
+    Cell &ul = upper_left(b, r, c), &ur = upper_right(b, r, c);
     if (is_block(ul)) {
         if (!is_block(ur) && at_rest(ul))
             move_block(ul, cell, -CELL / 2);
@@ -77,31 +77,31 @@ void fill(int r, int c)
     }
 }
 
-void queue_event(int kind, int row, int column, int colour)
+void queue_event(Board &b, int kind, int row, int column, int colour)
 {
-    if (board.event_count < BOARD_EVENTS_MAX)
-        board.events[board.event_count++] = BoardEvent{kind, row, column, colour};
+    if (b.event_count < BOARD_EVENTS_MAX)
+        b.events[b.event_count++] = BoardEvent{kind, row, column, colour};
 }
 
-void burst(int r, int c)
+void burst(Board &b, int r, int c)
 {
-    queue_event(EVENT_BURST, r, c, board.cell[r][c].colour);
+    queue_event(b, EVENT_BURST, r, c, b.cell[r][c].colour);
 }
 
-void remove_block(int r, int c)
+void remove_block(Board &b, int r, int c)
 {
-    burst(r, c);
-    board.cell[r][c].colour = EMPTY;
+    burst(b, r, c);
+    b.cell[r][c].colour = EMPTY;
 }
 
 // Length of the run from (r, c) rightward of unmarked resting blocks alike
 // by colour (by_shape false) or by shape.
-int run_length(int r, int c, bool by_shape)
+int run_length(const Board &b, int r, int c, bool by_shape)
 {
-    const Cell &start = board.cell[r][c];
+    const Cell &start = b.cell[r][c];
     int n = 1;
     while (c + n < BOARD_SIZE) {
-        const Cell &next = board.cell[r][c + n];
+        const Cell &next = b.cell[r][c + n];
         bool alike = by_shape ? next.shape == start.shape : next.colour == start.colour;
         if (!is_block(next) || !alike || !at_rest(next) || next.matched)
             break;
@@ -110,17 +110,17 @@ int run_length(int r, int c, bool by_shape)
     return n;
 }
 
-void level_up()
+void level_up(Board &b)
 {
-    board.level++;
-    board.level_progress -= LEVEL_STEPS;
-    board.score += 100 * board.level;
-    queue_event(EVENT_LEVEL_UP, 0, 0, 0);
+    b.level++;
+    b.level_progress -= LEVEL_STEPS;
+    b.score += 100 * b.level;
+    queue_event(b, EVENT_LEVEL_UP, 0, 0, 0);
     for (int r = 3; r >= 1; r--)
         for (int c = 1; c <= 5; c++) {
-            if (is_block(board.cell[r][c]))
-                burst(r, c);
-            board.cell[r][c].colour = EMPTY;
+            if (is_block(b.cell[r][c]))
+                burst(b, r, c);
+            b.cell[r][c].colour = EMPTY;
         }
 }
 
@@ -136,143 +136,143 @@ bool at_rest(const Cell &c)
     return c.x_offset == 0 && c.y_offset == 0;
 }
 
-void board_reset()
+void board_reset(Board &b)
 {
-    board = Board{};
-    for (auto &row : board.cell)
+    b = Board{};
+    for (auto &row : b.cell)
         for (Cell &c : row)
             c = Cell{WALL, WALL, 0, 0, 0};
     for (int r = 0; r < BOARD_SIZE; r++)
         for (int c = first_column[r]; c <= last_column[r]; c++)
-            board.cell[r][c] = Cell{EMPTY, EMPTY, 0, 0, 0};
+            b.cell[r][c] = Cell{EMPTY, EMPTY, 0, 0, 0};
     for (const Start &s : start_blocks)
-        board.cell[s.row][s.column] = Cell{s.colour, s.shape, 0, 0, 0};
+        b.cell[s.row][s.column] = Cell{s.colour, s.shape, 0, 0, 0};
 }
 
-void board_start_values()
+void board_start_values(Board &b)
 {
-    board.game_over = 0;
-    board.combo_points = 0;
-    board.score = 0;
-    board.last_combo = 0;
-    board.drop_timer = 0;
-    board.level = 1;
-    board.level_progress = 0;
-    board.gravity_flag = 0;
-    board.zaps = START_ZAPS;
-    board.left_held = board.right_held = false;
+    b.game_over = 0;
+    b.combo_points = 0;
+    b.score = 0;
+    b.last_combo = 0;
+    b.drop_timer = 0;
+    b.level = 1;
+    b.level_progress = 0;
+    b.gravity_flag = 0;
+    b.zaps = START_ZAPS;
+    b.left_held = b.right_held = false;
 }
 
-void board_fill_queue()
+void board_fill_queue(Board &b)
 {
-    for (QueuedBlock &b : board.next_blocks) {
-        b.colour = random_below(board.rng, 4);
-        b.shape = random_below(board.rng, 4);
+    for (QueuedBlock &q : b.next_blocks) {
+        q.colour = random_below(b.rng, 4);
+        q.shape = random_below(b.rng, 4);
     }
 }
 
-void zap_cell(int row, int column)
+void zap_cell(Board &b, int row, int column)
 {
     if (row < 0 || row >= BOARD_SIZE || column < 0 || column >= BOARD_SIZE ||
-        !is_block(board.cell[row][column]))
+        !is_block(b.cell[row][column]))
         return;
-    board.zaps--;
-    remove_block(row, column);
+    b.zaps--;
+    remove_block(b, row, column);
 }
 
-void gravity_step()
+void gravity_step(Board &b)
 {
     for (int r = BOARD_SIZE - 1; r >= 1; r--)
         for (int i = 1; i <= 5; i++) {
-            int c = board.gravity_flag ? 6 - i : i;
-            slide(board.cell[r][c]);
-            fill(r, c);
+            int c = b.gravity_flag ? 6 - i : i;
+            slide(b.cell[r][c]);
+            fill(b, r, c);
         }
 }
 
-void drop_step()
+void drop_step(Board &b)
 {
-    if (--board.drop_timer >= 0)
+    if (--b.drop_timer >= 0)
         return;
-    board.drop_timer = DROP_INTERVAL;
-    Cell &top = board.cell[TOP_ROW][TOP_COLUMN];
+    b.drop_timer = DROP_INTERVAL;
+    Cell &top = b.cell[TOP_ROW][TOP_COLUMN];
     if (top.colour != EMPTY) {
-        board.game_over = 1;
+        b.game_over = 1;
         return;
     }
-    top.colour = board.next_blocks[0].colour;
-    top.shape = board.next_blocks[0].shape;
+    top.colour = b.next_blocks[0].colour;
+    top.shape = b.next_blocks[0].shape;
     top.x_offset = 0;
     top.y_offset = -cell_screen_y(TOP_ROW);
     for (int i = 0; i < QUEUE_SIZE - 1; i++)
-        board.next_blocks[i] = board.next_blocks[i + 1];
-    QueuedBlock &last = board.next_blocks[QUEUE_SIZE - 1];
-    last.colour = random_below(board.rng, 4);
-    last.shape = random_below(board.rng, 4);
-    queue_event(EVENT_DROP, 0, 0, 0);
+        b.next_blocks[i] = b.next_blocks[i + 1];
+    QueuedBlock &last = b.next_blocks[QUEUE_SIZE - 1];
+    last.colour = random_below(b.rng, 4);
+    last.shape = random_below(b.rng, 4);
+    queue_event(b, EVENT_DROP, 0, 0, 0);
 }
 
-void match_step()
+void match_step(Board &b)
 {
     int points = 0, zaps = 0;
     for (int r = BOARD_SIZE - 1; r >= 1; r--)
         for (int c = 1; c <= 5; c++) {
-            Cell &start = board.cell[r][c];
+            Cell &start = b.cell[r][c];
             if (!is_block(start) || !at_rest(start) || start.matched)
                 continue;
             for (int by_shape = 0; by_shape <= 1 && !start.matched; by_shape++) {
-                int n = run_length(r, c, by_shape);
+                int n = run_length(b, r, c, by_shape);
                 if (n < 3)
                     continue;
                 RunScore s = run_score(n);
                 points += s.points;
                 zaps += s.zaps;
-                board.level_progress += s.progress;
+                b.level_progress += s.progress;
                 for (int k = 0; k < n; k++)
-                    board.cell[r][c + k].matched = 1;
+                    b.cell[r][c + k].matched = 1;
             }
         }
     for (int r = BOARD_SIZE - 1; r >= 1; r--)
         for (int c = 1; c <= 5; c++)
-            if (board.cell[r][c].matched) {
-                board.cell[r][c].matched = 0;
-                remove_block(r, c);
+            if (b.cell[r][c].matched) {
+                b.cell[r][c].matched = 0;
+                remove_block(b, r, c);
             }
     if (points) {
-        board.score += points;
-        board.combo_points += points;
+        b.score += points;
+        b.combo_points += points;
     }
     if (zaps)
-        board.zaps += zaps;
-    while (board.level_progress > LEVEL_STEPS - 1)
-        level_up();
+        b.zaps += zaps;
+    while (b.level_progress > LEVEL_STEPS - 1)
+        level_up(b);
 }
 
-void rules_tick(const TickInput &in)
+void rules_tick(Board &b, const TickInput &in)
 {
-    if (!in.left || board.zaps != 0) {
-        const bool press = in.left && !board.left_held;
-        board.left_held = in.left;
+    if (!in.left || b.zaps != 0) {
+        const bool press = in.left && !b.left_held;
+        b.left_held = in.left;
         if (press) {
-            if (board.combo_points) {
-                board.last_combo = board.combo_points;
-                board.combo_points = 0;
+            if (b.combo_points) {
+                b.last_combo = b.combo_points;
+                b.combo_points = 0;
             }
-            zap_cell(in.row, in.column);
+            zap_cell(b, in.row, in.column);
         }
     }
-    if (in.right && !board.right_held)
-        board.gravity_flag = 1 - board.gravity_flag;
-    board.right_held = in.right;
-    gravity_step();
-    drop_step();
+    if (in.right && !b.right_held)
+        b.gravity_flag = 1 - b.gravity_flag;
+    b.right_held = in.right;
+    gravity_step(b);
+    drop_step(b);
 }
 
-void board_finish()
+void board_finish(Board &b)
 {
-    if (board.combo_points) {
-        board.last_combo = board.combo_points;
-        board.score += board.combo_points;
+    if (b.combo_points) {
+        b.last_combo = b.combo_points;
+        b.score += b.combo_points;
     }
 }
 

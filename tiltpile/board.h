@@ -1,5 +1,5 @@
 // The rules of a game: the staggered board, drops, sliding, zaps, runs,
-// scoring and level-ups. Pure logic over `board` and its cells, with one
+// scoring and level-ups. Pure logic over a `Board` and its cells, with one
 // tick's input in: it draws nothing, plays nothing and reads no input, but
 // queues events (a burst at a cell, a drop, a level-up) that the screen
 // turns into particles and sounds.
@@ -64,27 +64,28 @@ struct Board {
     Random rng;  // the colours and shapes of the blocks to come
 };
 
+// The game in play: screens hand it to the rules, drawing reads it.
 extern Board board;
 
 // Every counter 0, walls everywhere, the 17 playable cells empty, then the
 // starting blocks; no events queued.
-void board_reset();
+void board_reset(Board &b);
 // The start values of a game's counters, both buttons up (board cells
 // untouched).
-void board_start_values();
+void board_start_values(Board &b);
 // Fills the queue from the board's generator: colour, then shape, entry by entry.
-void board_fill_queue();
+void board_fill_queue(Board &b);
 
 bool is_block(const Cell &c);
 bool at_rest(const Cell &c);
 
 // Zaps the block in cell (row, column); a wall, an empty cell or a cell
 // off the grid costs nothing.
-void zap_cell(int row, int column);
+void zap_cell(Board &b, int row, int column);
 
-void gravity_step();
-void drop_step();
-void match_step();
+void gravity_step(Board &b);
+void drop_step(Board &b);
+void match_step(Board &b);
 
 // What one tick of input is: the cell under the pointer (-1 off the grid)
 // and the two buttons.
@@ -99,9 +100,9 @@ struct TickInput {
 // cell (and ends the pending combo) while zaps last; without zaps a press
 // waits and acts once they return, if still held. A new right press turns
 // gravity. Then gravity and the drop.
-void rules_tick(const TickInput &in);
+void rules_tick(Board &b, const TickInput &in);
 
 // The end of a game: a pending combo counts once more.
-void board_finish();
+void board_finish(Board &b);
 
 }  // namespace tiltpile

@@ -101,7 +101,7 @@ static void hold_game_over(BITMAP *background)
 void play_game()
 {
     BITMAP *background = item_bitmap(ITEM_BACKGROUND);
-    board_reset();
+    board_reset(board);
     dirty_reset();
     for (int i = 0; i < 2; i++) {
         blit(background, pages.draw_page, 0, 0, 0, 0, background->w, background->h);
@@ -112,9 +112,9 @@ void play_game()
     wait_mouse_release(MOUSE_LEFT);
     input_ticks_drop();
     play.top_score = hiscore_top(SCORE_TABLE);
-    board_start_values();
+    board_start_values(board);
     random_seed(board.rng, session_seed_next());
-    board_fill_queue();
+    board_fill_queue(board);
     if (!open_game())
         return;
     random_seed(particles.rng, session_seed_next());
@@ -140,7 +140,7 @@ void play_game()
     if (board.game_over && !quit_requested())
         hold_game_over(background);
 
-    board_finish();
+    board_finish(board);
     release_game();
     hiscore_submit(SCORE_TABLE, board.score, board.level);
     board.score = 0;

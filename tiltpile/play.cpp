@@ -57,7 +57,7 @@ void zap_at_mouse(int x, int y)
     int c = cell_column_at(x, y), r = cell_row_at(x, y);
     if (c < 0 || r < 0)
         return;
-    zap_cell(r, c);
+    zap_cell(board, r, c);
     play_board_events();
 }
 
@@ -66,10 +66,10 @@ void play_tick(int px, int py, int buttons)
     particles.burst_sounded = 0;
     const TickInput in{cell_row_at(px, py), cell_column_at(px, py), (buttons & LEFT_BUTTON) != 0,
                        (buttons & RIGHT_BUTTON) != 0};
-    rules_tick(in);
+    rules_tick(board, in);
     play_board_events();
     particles_step();
-    match_step();
+    match_step(board);
     play_board_events();
 }
 

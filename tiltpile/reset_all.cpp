@@ -18,7 +18,7 @@ void tiltpile_reset_all()
     art_reset();
     particles_reset();
     dirty_reset();
-    board_reset();
+    board_reset(board);
     play_reset();
     sounds_reset();
     unload_tiltdata();

@@ -101,7 +101,7 @@ int level_setup()
         make_level_palette(base, rules.level, frame.game_palette);
 
     random_seed(rules.rng, session_seed_next());
-    level_rules_setup();
+    level_rules_setup(rules);
     tint_dug_texture(item_bitmap(ITEM_DUG), rules.level);
 
     redraw_both_pages();
@@ -239,7 +239,7 @@ static bool run_tick(int px, int py)
         sampled.typed.clear();  // the key that paused does not also resume
 
     ground_art.anim_counter = (ground_art.anim_counter + 1) % 32;
-    rules_tick(tick_input_at(req.lay, px, py));
+    rules_tick(rules, tick_input_at(req.lay, px, py));
     dig_step();
     return true;
 }
@@ -289,7 +289,7 @@ static void show_level_end()
 {
     int charged[GROUND_CELLS];
     BITMAP *page = pages.draw_page;
-    const int count = undug_piece_penalty(charged);
+    const int count = undug_piece_penalty(rules, charged);
     play_rule_events();
     FONT *f = item_font();
     const int shadow = makecol(10, 10, 10), white = makecol(255, 255, 255);

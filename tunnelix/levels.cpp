@@ -88,43 +88,43 @@ int level_soil(int level)
     return k + 1;
 }
 
-void level_rules_setup()
+void level_rules_setup(Rules &r)
 {
-    const int level = rules.level, difficulty = rules.difficulty;
+    const int level = r.level, difficulty = r.difficulty;
     const int soil = level_soil(level);
     for (int i = 0; i < GROUND_CELLS; i++)
-        rules.ground[i] = (uint8_t)soil;
+        r.ground[i] = (uint8_t)soil;
     // These four lie under the two panels.
-    rules.ground[cell_index(0, 0)] = rules.ground[cell_index(1, 0)] = 0;
-    rules.ground[cell_index(7, 6)] = rules.ground[cell_index(8, 6)] = 0;
+    r.ground[cell_index(0, 0)] = r.ground[cell_index(1, 0)] = 0;
+    r.ground[cell_index(7, 6)] = r.ground[cell_index(8, 6)] = 0;
 
     const LevelLayout &l = level_layout(level);
     for (int i = 0; i < l.obstacle_count; i++)
-        rules.ground[cell_index(l.obstacles[i].col, l.obstacles[i].row)] = CELL_OBSTACLE;
+        r.ground[cell_index(l.obstacles[i].col, l.obstacles[i].row)] = CELL_OBSTACLE;
     for (int i = 0; i < l.piece_count; i++)
-        rules.ground[cell_index(l.pieces[i].col, l.pieces[i].row)] =
+        r.ground[cell_index(l.pieces[i].col, l.pieces[i].row)] =
             (uint8_t)(l.pieces[i].piece * 16 + soil);
-    rules.ground[cell_index(l.start.col, l.start.row)] = CELL_HOLE;
-    rules.mole_col = l.start.col;
-    rules.mole_row = l.start.row;
-    rules.mole_exit = l.leaves;
-    rules.mole_heading = (l.leaves - 1) * 64;
+    r.ground[cell_index(l.start.col, l.start.row)] = CELL_HOLE;
+    r.mole_col = l.start.col;
+    r.mole_row = l.start.row;
+    r.mole_exit = l.leaves;
+    r.mole_heading = (l.leaves - 1) * 64;
 
     for (int i = 0; i < 6; i++)
-        rules.piece_queue[i] = random_piece();
+        r.piece_queue[i] = random_piece(r);
     for (int t = 0; t < 8; t++)
-        rules.piece_counters[t] = 6;
+        r.piece_counters[t] = 6;
 
-    rules.queue_scroll = rules.cross_count = rules.cross_repass = 0;
-    rules.piece_laid = false;
-    std::memset(rules.dig_passes, 0, sizeof rules.dig_passes);
-    rules.alter_timer = rules.prev_redraw = rules.mole_step = 0;
+    r.queue_scroll = r.cross_count = r.cross_repass = 0;
+    r.piece_laid = false;
+    std::memset(r.dig_passes, 0, sizeof r.dig_passes);
+    r.alter_timer = r.prev_redraw = r.mole_step = 0;
 
-    rules.start_delay = start_delay_for(level, difficulty);
-    rules.mole_speed = mole_speed_for(level, difficulty);
-    rules.mole_wait = rules.mole_speed;
-    rules.blocks_left = blocks_for(level);
-    set_message(level_message(level).c_str(), 600);
+    r.start_delay = start_delay_for(level, difficulty);
+    r.mole_speed = mole_speed_for(level, difficulty);
+    r.mole_wait = r.mole_speed;
+    r.blocks_left = blocks_for(level);
+    set_message(r, level_message(level).c_str(), 600);
 }
 
 }  // namespace tunnelix

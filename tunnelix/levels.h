@@ -6,6 +6,8 @@
 
 namespace tunnelix {
 
+struct Rules;
+
 struct CellPos {
     int col, row;
 };
@@ -34,6 +36,6 @@ int level_soil(int level);
 
 // Puts the level's ground, mole and start values into the rules, for
 // `level` and `difficulty` as they stand in the rules.
-void level_rules_setup();
+void level_rules_setup(Rules &r);
 
 }  // namespace tunnelix

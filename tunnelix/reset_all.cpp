@@ -26,7 +26,7 @@ void tunnelix_reset_all()
     audio_reset();  // the back end, once the layer's module and samples are freed
     resources_reset();
     frame_reset();
-    rules_reset();
+    rules_reset(rules);
     prefs_reset();
     scores_reset();
     pages_reset();

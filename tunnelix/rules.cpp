@@ -8,26 +8,26 @@ namespace tunnelix {
 
 Rules rules;
 
-void rules_reset()
+void rules_reset(Rules &r)
 {
-    rules = Rules{};
+    r = Rules{};
 }
 
-void rules_event(int effect, int speed)
+void rules_event(Rules &r, int effect, int speed)
 {
-    if (rules.event_count < RULE_EVENTS_MAX)
-        rules.events[rules.event_count++] = RuleEvent{effect, speed};
+    if (r.event_count < RULE_EVENTS_MAX)
+        r.events[r.event_count++] = RuleEvent{effect, speed};
 }
 
-int random_piece()
+int random_piece(Rules &r)
 {
-    return random_below(rules.rng, 7) + 1;
+    return random_below(r.rng, 7) + 1;
 }
 
-void set_message(const char *text, int ticks)
+void set_message(Rules &r, const char *text, int ticks)
 {
-    std::snprintf(rules.message, sizeof rules.message, "%s", text);
-    rules.message_timer = ticks;
+    std::snprintf(r.message, sizeof r.message, "%s", text);
+    r.message_timer = ticks;
 }
 
 int piece_exit(int piece, int moving)
@@ -54,51 +54,51 @@ int piece_exit(int piece, int moving)
 
 // The counters count placements: every type's counter runs down in turn and
 // the first to run out forces its type in, so no type stays away for long.
-static int next_queue_piece()
+static int next_queue_piece(Rules &r)
 {
     for (int t = 1; t <= 7; t++) {
-        if (rules.piece_counters[t]-- == 1) {
-            rules.piece_counters[t] = 6;
+        if (r.piece_counters[t]-- == 1) {
+            r.piece_counters[t] = 6;
             return t;
         }
     }
-    return random_piece();
+    return random_piece(r);
 }
 
-void lay_piece_at(int col, int row)
+void lay_piece_at(Rules &r, int col, int row)
 {
     if (!on_ground(col, row))
         return;
-    uint8_t &cell = rules.ground[cell_index(col, row)];
+    uint8_t &cell = r.ground[cell_index(col, row)];
     if (cell_dug(cell)) {
-        rules_event(FX_ALERT, 1000);
+        rules_event(r, FX_ALERT, 1000);
         return;
     }
     if (cell_tunnel(cell)) {
-        rules.alter_timer = 150 + 50 * rules.difficulty;
-        rules.score -= 25;
-        rules.alter_col = col;
-        rules.alter_row = row;
-        rules.alter_piece = rules.piece_queue[0] << 4;
+        r.alter_timer = 150 + 50 * r.difficulty;
+        r.score -= 25;
+        r.alter_col = col;
+        r.alter_row = row;
+        r.alter_piece = r.piece_queue[0] << 4;
         cell &= 0x8F;
-        set_message("Alter block -25", 300);
+        set_message(r, "Alter block -25", 300);
     } else {
-        cell = (uint8_t)((cell & 0x8F) | (rules.piece_queue[0] << 4));
+        cell = (uint8_t)((cell & 0x8F) | (r.piece_queue[0] << 4));
     }
-    rules.queue_scroll = 32;
-    rules.piece_laid = true;
-    rules_event(FX_CONFIRM, 1000);
-    std::memmove(rules.piece_queue, rules.piece_queue + 1, 5 * sizeof rules.piece_queue[0]);
-    rules.piece_queue[5] = next_queue_piece();
+    r.queue_scroll = 32;
+    r.piece_laid = true;
+    rules_event(r, FX_CONFIRM, 1000);
+    std::memmove(r.piece_queue, r.piece_queue + 1, 5 * sizeof r.piece_queue[0]);
+    r.piece_queue[5] = next_queue_piece(r);
 }
 
-void alter_tick()
+void alter_tick(Rules &r)
 {
-    if (rules.alter_timer == 0)
+    if (r.alter_timer == 0)
         return;
-    rules.alter_timer--;
-    if (rules.alter_timer == 4)
-        rules.ground[cell_index(rules.alter_col, rules.alter_row)] |= (uint8_t)rules.alter_piece;
+    r.alter_timer--;
+    if (r.alter_timer == 4)
+        r.ground[cell_index(r.alter_col, r.alter_row)] |= (uint8_t)r.alter_piece;
 }
 
 static bool heading_horizontal(int heading)
@@ -107,9 +107,9 @@ static bool heading_horizontal(int heading)
 }
 
 // A corner turns the mole one unit per step toward its exit side.
-static void turn_in_corner(int piece)
+static void turn_in_corner(Rules &r, int piece)
 {
-    int h = rules.mole_heading;
+    int h = r.mole_heading;
     int turn;
     switch (piece) {
     case PIECE_CORNER_RB: turn = h <= 63 ? 1 : -1; break;
@@ -118,118 +118,118 @@ static void turn_in_corner(int piece)
     case PIECE_CORNER_RT: turn = h >= 192 && h <= 255 ? 1 : -1; break;
     default: return;
     }
-    rules.mole_heading = (h + turn) & 255;
+    r.mole_heading = (h + turn) & 255;
 }
 
-static void cross_bonus()
+static void cross_bonus(Rules &r)
 {
-    rules.cross_count++;
-    if (rules.cross_count == 5) {
-        set_message("FIVE crosses +10000", 300);
-        rules.score += 10000;
-        rules_event(FX_CHEER, 1000);
-    } else if (rules.cross_count == 10) {
-        set_message("TEN crosses +50000", 300);
-        rules.score += 50000;
-        rules_event(FX_CHEER, 1000);
+    r.cross_count++;
+    if (r.cross_count == 5) {
+        set_message(r, "FIVE crosses +10000", 300);
+        r.score += 10000;
+        rules_event(r, FX_CHEER, 1000);
+    } else if (r.cross_count == 10) {
+        set_message(r, "TEN crosses +50000", 300);
+        r.score += 50000;
+        rules_event(r, FX_CHEER, 1000);
     } else {
-        set_message("Cross bonus +2000", 300);
-        rules.score += 2000;
+        set_message(r, "Cross bonus +2000", 300);
+        r.score += 2000;
     }
 }
 
-static void leave_cell()
+static void leave_cell(Rules &r)
 {
     static const int dcol[] = {0, 0, 1, 0, -1}, drow[] = {0, -1, 0, 1, 0};
-    int here = cell_index(rules.mole_col, rules.mole_row);
-    rules.mole_step = 0;
-    rules.mole_wait = rules.blocks_left != 0 ? rules.mole_speed : 1;
-    rules.prev_col = rules.mole_col;
-    rules.prev_row = rules.mole_row;
-    rules.prev_redraw = 2;
-    rules.dig_passes[here] += heading_horizontal(rules.mole_heading) ? 1 : 2;
-    rules.cross_repass = 0;
+    int here = cell_index(r.mole_col, r.mole_row);
+    r.mole_step = 0;
+    r.mole_wait = r.blocks_left != 0 ? r.mole_speed : 1;
+    r.prev_col = r.mole_col;
+    r.prev_row = r.mole_row;
+    r.prev_redraw = 2;
+    r.dig_passes[here] += heading_horizontal(r.mole_heading) ? 1 : 2;
+    r.cross_repass = 0;
 
-    int moving = rules.mole_exit;
+    int moving = r.mole_exit;
     if (moving < MOVE_UP || moving > MOVE_LEFT) {
-        mole_halt();
+        mole_halt(r);
         return;
     }
-    rules.mole_heading = (moving - 1) * 64;
-    int col = rules.mole_col + dcol[moving], row = rules.mole_row + drow[moving];
+    r.mole_heading = (moving - 1) * 64;
+    int col = r.mole_col + dcol[moving], row = r.mole_row + drow[moving];
     int exit = MOVE_NONE;
     if (on_ground(col, row))
-        exit = piece_exit(cell_tunnel(rules.ground[cell_index(col, row)]), moving);
+        exit = piece_exit(cell_tunnel(r.ground[cell_index(col, row)]), moving);
     if (exit == MOVE_NONE) {
         // The halted mole stays where it was: nothing happens to a cell it
         // never entered.
-        mole_halt();
+        mole_halt(r);
         return;
     }
 
-    rules.mole_col = col;
-    rules.mole_row = row;
-    uint8_t &cell = rules.ground[cell_index(col, row)];
-    rules.mole_exit = exit;
+    r.mole_col = col;
+    r.mole_row = row;
+    uint8_t &cell = r.ground[cell_index(col, row)];
+    r.mole_exit = exit;
     if (cell_tunnel(cell) == PIECE_CROSS && cell_dug(cell))
-        rules.cross_repass = 1;
-    rules.score += 150;
+        r.cross_repass = 1;
+    r.score += 150;
     if ((cell >> 4) == 0xB)
-        cross_bonus();
+        cross_bonus(r);
     cell |= CELL_DUG;
-    rules.score += 100 * rules.difficulty;
-    if (rules.blocks_left > 0)
-        rules.blocks_left--;
+    r.score += 100 * r.difficulty;
+    if (r.blocks_left > 0)
+        r.blocks_left--;
     else
-        rules.score += 150;
+        r.score += 150;
 }
 
-void mole_tick()
+void mole_tick(Rules &r)
 {
-    if (!on_ground(rules.mole_col, rules.mole_row))
+    if (!on_ground(r.mole_col, r.mole_row))
         return;
-    if (rules.start_delay > 0) {
-        rules.start_delay--;
-        return;
-    }
-    if (rules.mole_wait > 1) {
-        rules.mole_wait -= 2;
+    if (r.start_delay > 0) {
+        r.start_delay--;
         return;
     }
-    rules.mole_step++;
-    if (rules.mole_step <= 63) {
-        turn_in_corner(cell_tunnel(rules.ground[cell_index(rules.mole_col, rules.mole_row)]));
-        rules.mole_wait = rules.blocks_left != 0 ? rules.mole_speed : 1;
+    if (r.mole_wait > 1) {
+        r.mole_wait -= 2;
         return;
     }
-    leave_cell();
+    r.mole_step++;
+    if (r.mole_step <= 63) {
+        turn_in_corner(r, cell_tunnel(r.ground[cell_index(r.mole_col, r.mole_row)]));
+        r.mole_wait = r.blocks_left != 0 ? r.mole_speed : 1;
+        return;
+    }
+    leave_cell(r);
 }
 
-void mole_halt()
+void mole_halt(Rules &r)
 {
-    rules.prev_redraw = 0;
-    if (rules.blocks_left == 0) {
-        rules.start_delay = 10000;
-        rules.blocks_left = -1;
+    r.prev_redraw = 0;
+    if (r.blocks_left == 0) {
+        r.start_delay = 10000;
+        r.blocks_left = -1;
     } else {
-        rules_event(FX_ALERT, 100);
-        rules.game_end = GAME_LOST;
+        rules_event(r, FX_ALERT, 100);
+        r.game_end = GAME_LOST;
     }
 }
 
-int undug_piece_penalty(int *charged)
+int undug_piece_penalty(Rules &r, int *charged)
 {
     int n = 0;
     for (int i = 0; i < GROUND_CELLS; i++) {
-        uint8_t c = rules.ground[i];
+        uint8_t c = r.ground[i];
         if (cell_tunnel(c) && !cell_dug(c)) {
-            rules.score -= 200;
+            r.score -= 200;
             if (charged)
                 charged[n] = i;
             n++;
         }
     }
-    rules_event(FX_CHEER, 1000);
+    rules_event(r, FX_CHEER, 1000);
     return n;
 }
 
@@ -250,22 +250,22 @@ int blocks_for(int level)
     return 2 * level + 8;
 }
 
-void rules_tick(const TickInput &in)
+void rules_tick(Rules &r, const TickInput &in)
 {
     if (in.lay) {
-        if (rules.alter_timer != 0)
-            rules_event(FX_ALERT, 1000);
-        else if (on_ground(in.col, in.row) && rules.ground[cell_index(in.col, in.row)] != 0)
-            lay_piece_at(in.col, in.row);
+        if (r.alter_timer != 0)
+            rules_event(r, FX_ALERT, 1000);
+        else if (on_ground(in.col, in.row) && r.ground[cell_index(in.col, in.row)] != 0)
+            lay_piece_at(r, in.col, in.row);
     }
-    alter_tick();
-    mole_tick();
-    if (rules.queue_scroll > 0)
-        rules.queue_scroll--;
-    if (rules.message_timer == 0)
-        rules.message[0] = 0;
-    else if (--rules.message_timer == 0)
-        rules.message[0] = 0;
+    alter_tick(r);
+    mole_tick(r);
+    if (r.queue_scroll > 0)
+        r.queue_scroll--;
+    if (r.message_timer == 0)
+        r.message[0] = 0;
+    else if (--r.message_timer == 0)
+        r.message[0] = 0;
 }
 
 }  // namespace tunnelix

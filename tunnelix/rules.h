@@ -95,13 +95,14 @@ struct Rules {
     Random rng;                       // the pieces of the queue
 };
 
+// The game in play: screens hand it to the rules, drawing reads it.
 extern Rules rules;
 
-void rules_reset();
+void rules_reset(Rules &r);
 
 // Queues an event for the screen: the effect (FX_*) at a speed (1000
 // normal). Past the queue's room further events of the tick are dropped.
-void rules_event(int effect, int speed);
+void rules_event(Rules &r, int effect, int speed);
 
 // The side a piece lets a mole leave by when it enters moving `moving`, or
 // MOVE_NONE when the piece refuses it.
@@ -115,23 +116,23 @@ inline bool on_ground(int col, int row)
 
 // Lays the next piece of the queue in cell (col, row), or replaces the
 // piece there; a dug cell refuses it. Cells off the ground are ignored.
-void lay_piece_at(int col, int row);
+void lay_piece_at(Rules &r, int col, int row);
 // One tick of a pending replacement: its new piece takes the cell four
 // ticks before the end.
-void alter_tick();
-void mole_tick();
-void mole_halt();
+void alter_tick(Rules &r);
+void mole_tick(Rules &r);
+void mole_halt(Rules &r);
 
 // Charges every laid piece the mole never dug; `charged` (63 entries, may
 // be null) gets the charged cells' indices. Returns how many were charged.
-int undug_piece_penalty(int *charged);
+int undug_piece_penalty(Rules &r, int *charged);
 
 // Values a level starts with, from level and difficulty.
 int start_delay_for(int level, int difficulty);
 int mole_speed_for(int level, int difficulty);
 int blocks_for(int level);
 
-void set_message(const char *text, int ticks);
+void set_message(Rules &r, const char *text, int ticks);
 
 // What one tick of input asks of the rules: a click (or Enter or Space) at
 // cell (col, row), the cell under the pointer, off the ground when the
@@ -144,9 +145,9 @@ struct TickInput {
 // One tick of a level in play: the click (refused with an alert while a
 // replacement is pending; laid on any cell of the ground), the pending
 // replacement, the mole, the queue's slide and the message's time.
-void rules_tick(const TickInput &in);
+void rules_tick(Rules &r, const TickInput &in);
 
 // A uniformly chosen piece 1-7.
-int random_piece();
+int random_piece(Rules &r);
 
 }  // namespace tunnelix

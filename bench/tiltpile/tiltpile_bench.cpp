@@ -40,10 +40,10 @@ void fill_particles()
 // Every playable cell holds a block, the last one still sliding.
 void fill_board()
 {
-    board_reset();
-    board_start_values();
+    board_reset(board);
+    board_start_values(board);
     std::srand(3);
-    board_fill_queue();
+    board_fill_queue(board);
     for (int r = 1; r <= 5; r++)
         for (int c = 1; c <= 5; c++)
             if (board.cell[r][c].colour == EMPTY)

@@ -933,8 +933,9 @@ TEST(Hostile, ClocksAtThe32BitLimitsCountWithoutOverflow)
             EXPECT_LE(p.time_left, (int)LONGEST_DELAY) << limit;
             EXPECT_GE(p.time_left, -(int)LONGEST_DELAY - 1) << limit;
         }
-        if (limit == INT_MAX)
+        if (limit == INT_MAX) {
             EXPECT_EQ(result, PLAY_ON);
+        }
     }
 }
 

@@ -76,10 +76,10 @@ TEST_F(BoardRules, TopBlockSlidesTheWayGravityPoints)
     } cases[] = {{0, 3, 32}, {1, 4, -32}};
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "gravity " << k.gravity);
-        board_reset();
+        board_reset(board);
         board.gravity_flag = k.gravity;
         put(1, 3, 1, 2);
-        gravity_step();
+        gravity_step(board);
         const Cell &to = board.cell[2][k.to_column];
         EXPECT_EQ(board.cell[1][3].colour, EMPTY);
         EXPECT_EQ(board.cell[1][3].shape, 2) << "the emptied cell keeps the shape";
@@ -90,11 +90,11 @@ TEST_F(BoardRules, TopBlockSlidesTheWayGravityPoints)
         EXPECT_EQ(to.y_offset, -64);
         // Sideways first (32 ticks), then down (64 ticks), then at rest.
         for (int t = 0; t < 32; t++)
-            gravity_step();
+            gravity_step(board);
         EXPECT_EQ(to.x_offset, 0);
         EXPECT_EQ(to.y_offset, -63);
         for (int t = 0; t < 63; t++)
-            gravity_step();
+            gravity_step(board);
         EXPECT_TRUE(at_rest(to));
         EXPECT_EQ(board.cell[2][k.to_column].colour, 1);
     }
@@ -117,7 +117,7 @@ TEST_F(BoardRules, CellFillsOnlyFromExactlyOneRestingUpperNeighbour)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        board_reset();
+        board_reset(board);
         clear_board();
         if (k.left)
             board.cell[4][3] = Cell{0, 0, 0, k.left_moving ? -5 : 0, 0};
@@ -126,7 +126,7 @@ TEST_F(BoardRules, CellFillsOnlyFromExactlyOneRestingUpperNeighbour)
         // Keep everything else from falling: only row 5's (5, 3) is open.
         for (int c : {1, 2, 4, 5})
             put(5, c, 3, 3);
-        gravity_step();
+        gravity_step(board);
         EXPECT_EQ(board.cell[5][3].colour, k.filled_colour);
     }
 }
@@ -140,14 +140,14 @@ TEST_F(BoardRules, RestingColumnMovesDownTogetherInOneTick)
     put(2, 3, 1, 1);
     put(3, 2, 2, 2);
     put(4, 2, 3, 3);
-    gravity_step();
+    gravity_step(board);
     EXPECT_EQ(board.cell[5][1].colour, 3);
     EXPECT_EQ(board.cell[4][2].colour, 2);
     EXPECT_EQ(board.cell[3][2].colour, 1);
     EXPECT_EQ(board.cell[2][3].colour, 0);
     EXPECT_EQ(board.cell[1][3].colour, EMPTY);
     // Just moved, so not at rest: nothing moves on the next tick.
-    gravity_step();
+    gravity_step(board);
     EXPECT_EQ(board.cell[4][2].colour, 2);
 }
 
@@ -158,8 +158,8 @@ TEST_F(BoardRules, UnreachableCellsStayEmpty)
     for (int t = 0; t < 257 * 12 && !board.game_over; t++) {
         if (t % 500 == 0)
             board.gravity_flag ^= 1;
-        gravity_step();
-        drop_step();
+        gravity_step(board);
+        drop_step(board);
         if (t % 300 == 299)
             for (int c = 1; c <= 5; c++)
                 if (is_block(board.cell[5][c]))
@@ -175,7 +175,7 @@ TEST_F(BoardRules, DropsOnFirstTickThenEvery257Ticks)
     for (int i = 0; i < QUEUE_SIZE; i++)
         queue[i] = board.next_blocks[i];
 
-    drop_step();
+    drop_step(board);
     play_board_events();
     const Cell &top = board.cell[1][3];
     EXPECT_EQ(top.colour, queue[0].colour);
@@ -188,21 +188,21 @@ TEST_F(BoardRules, DropsOnFirstTickThenEvery257Ticks)
 
     // The top cell occupied between drops is fine...
     for (int t = 0; t < 256; t++)
-        drop_step();
+        drop_step(board);
     EXPECT_EQ(board.game_over, 0);
     EXPECT_EQ(board.drop_timer, 0);
     // ...at the moment of the next drop it ends the game, with no sound.
-    drop_step();
+    drop_step(board);
     EXPECT_EQ(board.game_over, 1);
     EXPECT_EQ(played.size(), 1u);
 
     // With the top free the drop interval does not depend on the level.
-    board_reset();
-    board_start_values();
+    board_reset(board);
+    board_start_values(board);
     board.level = 7;
     int drops = 0;
     for (int t = 0; t < 257 * 3; t++) {
-        drop_step();
+        drop_step(board);
         if (board.cell[1][3].colour != EMPTY) {
             drops++;
             board.cell[1][3].colour = EMPTY;
@@ -225,7 +225,7 @@ TEST_F(BoardRules, ZapCostsOneOnlyWhenItHitsABlock)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        board_reset();
+        board_reset(board);
         board.zaps = 8;
         particles.count = 0;
         int blocks = blocks_on_board();
@@ -236,7 +236,7 @@ TEST_F(BoardRules, ZapCostsOneOnlyWhenItHitsABlock)
         EXPECT_EQ(particles.count, hit ? 500 : 0);
     }
     // A block still falling can be zapped.
-    board_reset();
+    board_reset(board);
     board.cell[5][1].y_offset = -30;
     zap_at_mouse(64 + 32 + 64 + 10, 20 + 64 * 5 + 10);
     EXPECT_EQ(board.cell[5][1].colour, EMPTY);
@@ -259,14 +259,14 @@ TEST_F(BoardRules, RunsScoreByLengthColourBeforeShape)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        board_reset();
-        board_start_values();
+        board_reset(board);
+        board_start_values(board);
         clear_board();
         put_row(5, k.row5);
         particles.count = 0;
         int before = blocks_on_board();
         int zaps = board.zaps;
-        match_step();
+        match_step(board);
         play_board_events();
         EXPECT_EQ(board.score, k.points);
         EXPECT_EQ(board.combo_points, k.points);
@@ -279,12 +279,12 @@ TEST_F(BoardRules, RunsScoreByLengthColourBeforeShape)
     }
 
     // A colour run in one row and a shape run in another add up.
-    board_reset();
-    board_start_values();
+    board_reset(board);
+    board_start_values(board);
     clear_board();
     put_row(5, "0.0 0.1 0.2 1.3 2.3");
     put_row(4, "1.2 2.2 3.2 -- --");
-    match_step();
+    match_step(board);
     EXPECT_EQ(board.score, 100);
     EXPECT_EQ(board.zaps, 10);
     EXPECT_EQ(board.level_progress, 2);
@@ -295,17 +295,17 @@ TEST_F(BoardRules, MovingBlocksAndLeftShapesNeverMakeRuns)
     clear_board();
     put_row(5, "0.0 0.0 0.0 1.1 2.2");
     board.cell[5][3].y_offset = -1;  // still falling into place
-    match_step();
+    match_step(board);
     EXPECT_EQ(board.score, 0);
 
     // An emptied cell keeps the shape of the block that left; it is no block.
-    board_reset();
+    board_reset(board);
     clear_board();
     put_row(5, "0.3 1.3 -- 2.0 2.1");
     board.cell[5][3].shape = 3;
     put_row(4, "-- 3.2 0.2 -- 1.0");
     board.cell[4][4].shape = 2;
-    match_step();
+    match_step(board);
     EXPECT_EQ(board.score, 0);
 }
 
@@ -320,7 +320,7 @@ TEST_F(BoardRules, LevelUpScoresAndClearsTheTopThreeRows)
     put_row(5, "1.0 1.1 1.2 1.3 1.0");  // +3 progress: 8 -> 11
     played.clear();
     particles.count = 0;
-    match_step();
+    match_step(board);
     play_board_events();
     EXPECT_EQ(board.level, 2);
     EXPECT_EQ(board.level_progress, 1) << "the HUD shows 9 to go";
@@ -337,12 +337,12 @@ TEST_F(BoardRules, LevelUpScoresAndClearsTheTopThreeRows)
     EXPECT_EQ(played, want);
 
     // Enough progress for two levels at once gives both bonuses.
-    board_reset();
-    board_start_values();
+    board_reset(board);
+    board_start_values(board);
     clear_board();
     board.level_progress = 18;
     put_row(5, "2.0 2.1 2.2 2.3 2.0");
-    match_step();
+    match_step(board);
     EXPECT_EQ(board.level, 3);
     EXPECT_EQ(board.level_progress, 1);
     EXPECT_EQ(board.score, 500 + 200 + 300);

@@ -23,8 +23,8 @@ void Game::SetUp()
     tiltpile_reset_all();
     random_seed(board.rng, 1);
     sounds.play = record;
-    board_start_values();
-    board_fill_queue();
+    board_start_values(board);
+    board_fill_queue(board);
     ASSERT_EQ(particles_open(), 0);
 }
 

@@ -40,9 +40,9 @@ TEST(KeptBlocks, FramesMatchFramesDrawnWhole)
     ASSERT_NE(tiltdata, nullptr);
     ASSERT_EQ(art_open(), 0);
     ASSERT_EQ(particles_open(), 0);
-    board_start_values();
+    board_start_values(board);
     random_seed(board.rng, 5);
-    board_fill_queue();
+    board_fill_queue(board);
 
     BITMAP *background = item_bitmap(ITEM_BACKGROUND);
     BITMAP *page[2], *whole = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);

@@ -31,7 +31,7 @@ struct Drawing : ::testing::Test {
         tunnelix_reset_all();
         fake_data_install();
         rules.level = 1;
-        level_rules_setup();
+        level_rules_setup(rules);
         ASSERT_EQ(make_tunnel_masks(), 0);
         ASSERT_EQ(create_game_pictures(), 0);
         clear_bitmap(ground_art.mole_cell_picture);

@@ -8,7 +8,6 @@
 #include "levels.h"
 #include "ground.h"
 #include "rules.h"
-#include "tunnelix/reset_all.h"
 
 using namespace tunnelix;
 
@@ -48,10 +47,10 @@ TEST(Levels, EachLayoutPutsStartObstaclesAndPiecesOnTheGround)
     };
     for (const LayoutCase &c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        tunnelix_reset_all();
-        rules.level = c.level;
-        rules.difficulty = 1;
-        level_rules_setup();
+        Rules r{};
+        r.level = c.level;
+        r.difficulty = 1;
+        level_rules_setup(r);
         const int soil = level_soil(c.level);
 
         uint8_t expected[GROUND_CELLS];
@@ -62,38 +61,38 @@ TEST(Levels, EachLayoutPutsStartObstaclesAndPiecesOnTheGround)
             expected[cell_index(p.col, p.row)] = p.byte == O ? O : (uint8_t)(p.byte | soil);
         expected[cell_index(c.start_col, c.start_row)] = CELL_HOLE;
         for (int i = 0; i < GROUND_CELLS; i++)
-            EXPECT_EQ(rules.ground[i], expected[i]) << "cell " << i % 9 << "," << i / 9;
+            EXPECT_EQ(r.ground[i], expected[i]) << "cell " << i % 9 << "," << i / 9;
 
-        EXPECT_EQ(rules.mole_col, c.start_col);
-        EXPECT_EQ(rules.mole_row, c.start_row);
-        EXPECT_EQ(rules.mole_exit, c.exit);
-        EXPECT_EQ(rules.mole_heading, c.heading);
+        EXPECT_EQ(r.mole_col, c.start_col);
+        EXPECT_EQ(r.mole_row, c.start_row);
+        EXPECT_EQ(r.mole_exit, c.exit);
+        EXPECT_EQ(r.mole_heading, c.heading);
     }
 }
 
 TEST(Levels, SetUpAppliesTheStartValues)
 {
-    tunnelix_reset_all();
-    rules.level = 3;
-    rules.difficulty = 2;
-    rules.score = 1234;
-    rules.cross_count = 4;
-    rules.alter_timer = 9;
-    rules.dig_passes[10] = 3;
-    level_rules_setup();
-    EXPECT_EQ(rules.start_delay, 1000 - 400 - 150);
-    EXPECT_EQ(rules.mole_speed, 4);
-    EXPECT_EQ(rules.mole_wait, 4);
-    EXPECT_EQ(rules.blocks_left, 14);
-    EXPECT_EQ(rules.score, 1234) << "the score carries over";
-    EXPECT_EQ(rules.cross_count, 0);
-    EXPECT_EQ(rules.alter_timer, 0);
-    EXPECT_EQ(rules.dig_passes[10], 0);
-    EXPECT_EQ(rules.message_timer, 600);
+    Rules r{};
+    r.level = 3;
+    r.difficulty = 2;
+    r.score = 1234;
+    r.cross_count = 4;
+    r.alter_timer = 9;
+    r.dig_passes[10] = 3;
+    level_rules_setup(r);
+    EXPECT_EQ(r.start_delay, 1000 - 400 - 150);
+    EXPECT_EQ(r.mole_speed, 4);
+    EXPECT_EQ(r.mole_wait, 4);
+    EXPECT_EQ(r.blocks_left, 14);
+    EXPECT_EQ(r.score, 1234) << "the score carries over";
+    EXPECT_EQ(r.cross_count, 0);
+    EXPECT_EQ(r.alter_timer, 0);
+    EXPECT_EQ(r.dig_passes[10], 0);
+    EXPECT_EQ(r.message_timer, 600);
     for (int i = 0; i < 6; i++)
-        EXPECT_TRUE(rules.piece_queue[i] >= 1 && rules.piece_queue[i] <= 7);
+        EXPECT_TRUE(r.piece_queue[i] >= 1 && r.piece_queue[i] <= 7);
     for (int t = 1; t <= 7; t++)
-        EXPECT_EQ(rules.piece_counters[t], 6);
+        EXPECT_EQ(r.piece_counters[t], 6);
 }
 
 TEST(Levels, NamesUpToTwentyThenNumbers)
@@ -157,32 +156,32 @@ TEST(Levels, FirstLevelIsWonByDiggingTheTargetThenTheNextFollows)
         {7, 1, PIECE_CORNER_LB},  {7, 2, PIECE_VERTICAL},   {7, 3, PIECE_VERTICAL},
         {7, 4, PIECE_VERTICAL},
     };
-    tunnelix_reset_all();
-    rules.level = 1;
-    rules.difficulty = 0;
-    level_rules_setup();
+    Rules r{};
+    r.level = 1;
+    r.difficulty = 0;
+    level_rules_setup(r);
     for (const Lay &l : path) {
-        rules.piece_queue[0] = l.piece;
-        lay_piece_at(l.col, l.row);
+        r.piece_queue[0] = l.piece;
+        lay_piece_at(r, l.col, l.row);
     }
     int ticks = 0;
-    while (rules.blocks_left >= 0 && rules.game_end == GAME_PLAYING && ticks < 100000)
-        mole_tick(), ticks++;
-    EXPECT_EQ(rules.game_end, GAME_PLAYING);
-    EXPECT_EQ(rules.blocks_left, -1);
-    EXPECT_EQ(rules.mole_col, 7);
-    EXPECT_EQ(rules.mole_row, 4);
-    EXPECT_EQ(rules.score, 10 * 150 + 150 + 150);  // the eleventh cell is past the target
-    EXPECT_EQ(undug_piece_penalty(nullptr), 0);
+    while (r.blocks_left >= 0 && r.game_end == GAME_PLAYING && ticks < 100000)
+        mole_tick(r), ticks++;
+    EXPECT_EQ(r.game_end, GAME_PLAYING);
+    EXPECT_EQ(r.blocks_left, -1);
+    EXPECT_EQ(r.mole_col, 7);
+    EXPECT_EQ(r.mole_row, 4);
+    EXPECT_EQ(r.score, 10 * 150 + 150 + 150);  // the eleventh cell is past the target
+    EXPECT_EQ(undug_piece_penalty(r, nullptr), 0);
     // 950 ticks of waiting, 4 ticks a step through the hole and nine cells;
     // the tenth meets the target after its first step, and from then on the
     // mole takes a step every tick.
     EXPECT_EQ(ticks, 950 + 10 * 64 * 4 + (4 + 63) + 64);
 
-    rules.level++;
-    level_rules_setup();
-    EXPECT_EQ(rules.score, 1800);
-    EXPECT_EQ(rules.blocks_left, 12);
-    EXPECT_EQ(rules.mole_col, 4);
-    EXPECT_EQ(rules.mole_row, 2);
+    r.level++;
+    level_rules_setup(r);
+    EXPECT_EQ(r.score, 1800);
+    EXPECT_EQ(r.blocks_left, 12);
+    EXPECT_EQ(r.mole_col, 4);
+    EXPECT_EQ(r.mole_row, 2);
 }

@@ -2,9 +2,11 @@
 // mole's pace and cell changes, bonuses, winning, losing and the charge.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "tunnelix/levels.h"
 #include "tunnelix/rules.h"
 
 using namespace tunnelix;
@@ -15,41 +17,43 @@ struct Heard {
     int effect, speed;
     bool operator==(const Heard &o) const { return effect == o.effect && speed == o.speed; }
 };
-// The sounds the rules asked for since the queue was last emptied.
-std::vector<Heard> heard()
-{
-    std::vector<Heard> out;
-    for (int i = 0; i < rules.event_count; i++)
-        out.push_back({rules.events[i].effect, rules.events[i].speed});
-    return out;
-}
-
-uint8_t &cell(int col, int row) { return rules.ground[cell_index(col, row)]; }
-
 struct Rules_ : ::testing::Test {
+    Rules r{};
+
+    // The sounds the rules asked for since the queue was last emptied.
+    std::vector<Heard> heard() const
+    {
+        std::vector<Heard> out;
+        for (int i = 0; i < r.event_count; i++)
+            out.push_back({r.events[i].effect, r.events[i].speed});
+        return out;
+    }
+
+    uint8_t &cell(int col, int row) { return r.ground[cell_index(col, row)]; }
+
     void SetUp() override
     {
-        rules_reset();
-        for (uint8_t &c : rules.ground)
+        rules_reset(r);
+        for (uint8_t &c : r.ground)
             c = 1;  // plain soil everywhere
         for (int i = 0; i < 6; i++)
-            rules.piece_queue[i] = i + 1;
-        for (int &c : rules.piece_counters)
+            r.piece_queue[i] = i + 1;
+        for (int &c : r.piece_counters)
             c = 6;
-        rules.blocks_left = 5;
-        rules.mole_speed = 1;
+        r.blocks_left = 5;
+        r.mole_speed = 1;
     }
 
     // The mole at the end of a cell, about to leave it moving `moving`.
     void mole_leaving(int col, int row, int moving)
     {
-        rules.mole_col = col;
-        rules.mole_row = row;
-        rules.mole_exit = moving;
-        rules.mole_heading = (moving - 1) * 64;
-        rules.mole_step = 63;
-        rules.mole_wait = 0;
-        rules.start_delay = 0;
+        r.mole_col = col;
+        r.mole_row = row;
+        r.mole_exit = moving;
+        r.mole_heading = (moving - 1) * 64;
+        r.mole_step = 63;
+        r.mole_wait = 0;
+        r.start_delay = 0;
     }
 };
 
@@ -77,13 +81,13 @@ TEST(PieceTable, EachPieceLeadsTheMoleOnOrRefusesIt)
 
 TEST_F(Rules_, LayingOnPlainGroundTakesTheQueueHeadFreeOfCharge)
 {
-    lay_piece_at(3, 2);
+    lay_piece_at(r, 3, 2);
     EXPECT_EQ(cell(3, 2), 0x11);  // piece 1 on soil 1, not dug
-    EXPECT_EQ(rules.score, 0);
-    EXPECT_EQ(rules.queue_scroll, 32);
-    EXPECT_EQ(rules.alter_timer, 0);
-    EXPECT_EQ(rules.piece_queue[0], 2);
-    EXPECT_EQ(rules.piece_queue[4], 6);
+    EXPECT_EQ(r.score, 0);
+    EXPECT_EQ(r.queue_scroll, 32);
+    EXPECT_EQ(r.alter_timer, 0);
+    EXPECT_EQ(r.piece_queue[0], 2);
+    EXPECT_EQ(r.piece_queue[4], 6);
     EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CONFIRM, 1000}}));
 }
 
@@ -94,11 +98,11 @@ TEST_F(Rules_, DugCellsRefuseAClickWithASound)
     cell(3, 1) = 0xB1;  // a dug cross
     for (int col = 1; col <= 3; col++) {
         uint8_t before = cell(col, 1);
-        rules.event_count = 0;
-        lay_piece_at(col, 1);
+        r.event_count = 0;
+        lay_piece_at(r, col, 1);
         EXPECT_EQ(cell(col, 1), before);
-        EXPECT_EQ(rules.piece_queue[0], 1);
-        EXPECT_EQ(rules.queue_scroll, 0);
+        EXPECT_EQ(r.piece_queue[0], 1);
+        EXPECT_EQ(r.queue_scroll, 0);
         EXPECT_EQ(heard(), (std::vector<Heard>{{FX_ALERT, 1000}}));
     }
 }
@@ -109,24 +113,24 @@ TEST_F(Rules_, ReplacingChargesAtOnceAndPutsTheNewPieceInLater)
     for (int difficulty = 0; difficulty < 3; difficulty++) {
         SCOPED_TRACE(difficulty);
         SetUp();
-        rules.difficulty = difficulty;
+        r.difficulty = difficulty;
         cell(5, 5) = 0x21;  // an undug vertical piece
-        lay_piece_at(5, 5);
+        lay_piece_at(r, 5, 5);
         EXPECT_EQ(cell(5, 5), 0x01) << "the old piece goes at once";
-        EXPECT_EQ(rules.score, -25);
-        EXPECT_EQ(rules.alter_timer, 150 + 50 * difficulty);
-        EXPECT_EQ(std::string(rules.message), "Alter block -25");
-        EXPECT_EQ(rules.message_timer, 300);
-        EXPECT_EQ(rules.alter_piece, 1 << 4);
+        EXPECT_EQ(r.score, -25);
+        EXPECT_EQ(r.alter_timer, 150 + 50 * difficulty);
+        EXPECT_EQ(std::string(r.message), "Alter block -25");
+        EXPECT_EQ(r.message_timer, 300);
+        EXPECT_EQ(r.alter_piece, 1 << 4);
         for (int frame = 1; frame < frames_until_in[difficulty]; frame++)
-            alter_tick();
+            alter_tick(r);
         EXPECT_EQ(cell(5, 5), 0x01);
-        alter_tick();
+        alter_tick(r);
         EXPECT_EQ(cell(5, 5), 0x11);
-        EXPECT_EQ(rules.alter_timer, 4);
+        EXPECT_EQ(r.alter_timer, 4);
         for (int i = 0; i < 10; i++)
-            alter_tick();
-        EXPECT_EQ(rules.alter_timer, 0);
+            alter_tick(r);
+        EXPECT_EQ(r.alter_timer, 0);
     }
 }
 
@@ -135,8 +139,8 @@ TEST_F(Rules_, CountersForceTypesIntoTheQueueByPlacementCount)
     // Placements 6-14 append 1, 2, 3, 4, 5, 6, 1, 7, 2; the first five are random.
     const int forced[] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 1, 7, 2};
     for (int placement = 1; placement <= 14; placement++) {
-        lay_piece_at(placement % 9, placement / 9 + 1);
-        int appended = rules.piece_queue[5];
+        lay_piece_at(r, placement % 9, placement / 9 + 1);
+        int appended = r.piece_queue[5];
         if (forced[placement - 1])
             EXPECT_EQ(appended, forced[placement - 1]) << "placement " << placement;
         else
@@ -151,12 +155,12 @@ TEST_F(Rules_, PaceFollowsTheSpeedUntilTheTargetIsReached)
     for (int speed = 1; speed <= 7; speed++) {
         for (int target_left : {5, 0}) {
             mole_leaving(4, 3, MOVE_RIGHT);
-            rules.mole_step = 0;
-            rules.mole_speed = rules.mole_wait = speed;
-            rules.blocks_left = target_left;
+            r.mole_step = 0;
+            r.mole_speed = r.mole_wait = speed;
+            r.blocks_left = target_left;
             int ticks = 0;
-            while (rules.mole_step < 10)
-                ticks++, mole_tick();
+            while (r.mole_step < 10)
+                ticks++, mole_tick(r);
             // Once the target is reached only the wait already loaded delays a step.
             int expected = target_left ? ticks_per_step[speed] * 10 : ticks_per_step[speed] + 9;
             EXPECT_EQ(ticks, expected) << "speed " << speed << " left " << target_left;
@@ -167,18 +171,18 @@ TEST_F(Rules_, PaceFollowsTheSpeedUntilTheTargetIsReached)
 TEST_F(Rules_, StartDelayHoldsTheMoleAndOffGroundDoesNothing)
 {
     mole_leaving(4, 3, MOVE_UP);
-    rules.mole_step = 0;
-    rules.start_delay = 3;
+    r.mole_step = 0;
+    r.start_delay = 3;
     for (int i = 0; i < 3; i++)
-        mole_tick();
-    EXPECT_EQ(rules.mole_step, 0);
-    EXPECT_EQ(rules.start_delay, 0);
-    mole_tick();
-    EXPECT_EQ(rules.mole_step, 1);
+        mole_tick(r);
+    EXPECT_EQ(r.mole_step, 0);
+    EXPECT_EQ(r.start_delay, 0);
+    mole_tick(r);
+    EXPECT_EQ(r.mole_step, 1);
 
-    rules.mole_col = 9;
-    mole_tick();
-    EXPECT_EQ(rules.mole_step, 1);
+    r.mole_col = 9;
+    mole_tick(r);
+    EXPECT_EQ(r.mole_step, 1);
 }
 
 TEST_F(Rules_, EnteringACellDigsItScoresAndTurnsInCorners)
@@ -186,50 +190,50 @@ TEST_F(Rules_, EnteringACellDigsItScoresAndTurnsInCorners)
     for (int difficulty = 0; difficulty < 3; difficulty++) {
         SCOPED_TRACE(difficulty);
         SetUp();
-        rules.difficulty = difficulty;
+        r.difficulty = difficulty;
         cell(2, 3) = 0x91;         // dug horizontal, the mole in it moving right
         cell(3, 3) = 0x51;         // undug corner left-bottom: right -> down
         mole_leaving(2, 3, MOVE_RIGHT);
-        mole_tick();
-        EXPECT_EQ(rules.mole_col, 3);
-        EXPECT_EQ(rules.mole_row, 3);
-        EXPECT_EQ(rules.mole_exit, MOVE_DOWN);
-        EXPECT_EQ(rules.mole_heading, 64);
-        EXPECT_EQ(rules.mole_step, 0);
+        mole_tick(r);
+        EXPECT_EQ(r.mole_col, 3);
+        EXPECT_EQ(r.mole_row, 3);
+        EXPECT_EQ(r.mole_exit, MOVE_DOWN);
+        EXPECT_EQ(r.mole_heading, 64);
+        EXPECT_EQ(r.mole_step, 0);
         EXPECT_EQ(cell(3, 3), 0xD1);
-        EXPECT_EQ(rules.score, 150 + 100 * difficulty);
-        EXPECT_EQ(rules.blocks_left, 4);
-        EXPECT_EQ(rules.prev_col, 2);
-        EXPECT_EQ(rules.prev_row, 3);
-        EXPECT_EQ(rules.prev_redraw, 2);
-        EXPECT_EQ(rules.dig_passes[cell_index(2, 3)], 1);
+        EXPECT_EQ(r.score, 150 + 100 * difficulty);
+        EXPECT_EQ(r.blocks_left, 4);
+        EXPECT_EQ(r.prev_col, 2);
+        EXPECT_EQ(r.prev_row, 3);
+        EXPECT_EQ(r.prev_redraw, 2);
+        EXPECT_EQ(r.dig_passes[cell_index(2, 3)], 1);
 
         // The corner turns the heading one unit per step, toward "down".
         for (int i = 0; i < 63; i++)
-            mole_tick();
-        EXPECT_EQ(rules.mole_step, 63);
-        EXPECT_EQ(rules.mole_heading, 127);
-        mole_tick();  // into (3, 4), plain ground: the game is lost there
-        EXPECT_EQ(rules.dig_passes[cell_index(3, 3)], 2);
+            mole_tick(r);
+        EXPECT_EQ(r.mole_step, 63);
+        EXPECT_EQ(r.mole_heading, 127);
+        mole_tick(r);  // into (3, 4), plain ground: the game is lost there
+        EXPECT_EQ(r.dig_passes[cell_index(3, 3)], 2);
     }
 }
 
 TEST_F(Rules_, EveryCellAfterTheTargetEarnsMore)
 {
-    rules.difficulty = 2;
-    rules.blocks_left = 0;
+    r.difficulty = 2;
+    r.blocks_left = 0;
     cell(2, 3) = 0x91;
     cell(3, 3) = 0x11;
     mole_leaving(2, 3, MOVE_RIGHT);
-    mole_tick();
-    EXPECT_EQ(rules.score, 150 + 200 + 150);
-    EXPECT_EQ(rules.blocks_left, 0);
-    EXPECT_EQ(rules.mole_wait, 1);
+    mole_tick(r);
+    EXPECT_EQ(r.score, 150 + 200 + 150);
+    EXPECT_EQ(r.blocks_left, 0);
+    EXPECT_EQ(r.mole_wait, 1);
 }
 
 TEST_F(Rules_, CrossRepassesEarnBonusesTheFifthAndTenthMore)
 {
-    rules.blocks_left = 100;
+    r.blocks_left = 100;
     cell(3, 3) = 0x91;  // dug horizontal to start from
     cell(4, 3) = 0x31;  // undug cross
     struct Pass {
@@ -247,21 +251,21 @@ TEST_F(Rules_, CrossRepassesEarnBonusesTheFifthAndTenthMore)
         {2000, "Cross bonus +2000", false},
     };
     for (const Pass &p : passes) {
-        rules.message[0] = 0;
-        rules.event_count = 0;
-        int before = rules.score;
+        r.message[0] = 0;
+        r.event_count = 0;
+        int before = r.score;
         mole_leaving(3, 3, MOVE_RIGHT);
-        mole_tick();
-        ASSERT_EQ(rules.mole_col, 4);
-        EXPECT_EQ(rules.score - before, 150 + p.bonus);
-        EXPECT_EQ(std::string(rules.message), p.message);
-        EXPECT_EQ(rules.cross_repass, p.bonus ? 1 : 0);
+        mole_tick(r);
+        ASSERT_EQ(r.mole_col, 4);
+        EXPECT_EQ(r.score - before, 150 + p.bonus);
+        EXPECT_EQ(std::string(r.message), p.message);
+        EXPECT_EQ(r.cross_repass, p.bonus ? 1 : 0);
         EXPECT_EQ(heard().size(), p.applause ? 1u : 0u);
         if (p.applause) {
             EXPECT_EQ(heard()[0], (Heard{FX_CHEER, 1000}));
         }
     }
-    EXPECT_EQ(rules.cross_count, 11);
+    EXPECT_EQ(r.cross_count, 11);
 }
 
 TEST_F(Rules_, HaltingWinsWithTheTargetReachedAndLosesOtherwise)
@@ -281,7 +285,7 @@ TEST_F(Rules_, HaltingWinsWithTheTargetReachedAndLosesOtherwise)
         for (int left : {0, 3}) {
             SCOPED_TRACE(std::string(c.what) + (left ? " lost" : " won"));
             SetUp();
-            rules.blocks_left = left;
+            r.blocks_left = left;
             cell(4, 4) = 0x31;  // an undug cross where the old program parked the mole
             cell(c.col, c.row) = 0x91 | (c.moving == MOVE_UP || c.moving == MOVE_DOWN ? 0x20 : 0);
             static const int dcol[] = {0, 0, 1, 0, -1}, drow[] = {0, -1, 0, 1, 0};
@@ -289,21 +293,21 @@ TEST_F(Rules_, HaltingWinsWithTheTargetReachedAndLosesOtherwise)
             if (on_ground(ncol, nrow))
                 cell(ncol, nrow) = c.next;
             mole_leaving(c.col, c.row, c.moving);
-            mole_tick();
+            mole_tick(r);
 
-            EXPECT_EQ(rules.mole_col, c.col) << "the halted mole stays where it was";
-            EXPECT_EQ(rules.mole_row, c.row);
-            EXPECT_EQ(rules.score, 0);
+            EXPECT_EQ(r.mole_col, c.col) << "the halted mole stays where it was";
+            EXPECT_EQ(r.mole_row, c.row);
+            EXPECT_EQ(r.score, 0);
             EXPECT_EQ(cell(4, 4), 0x31);
-            EXPECT_EQ(rules.prev_redraw, 0);
+            EXPECT_EQ(r.prev_redraw, 0);
             if (left == 0) {
-                EXPECT_EQ(rules.blocks_left, -1);
-                EXPECT_EQ(rules.start_delay, 10000);
-                EXPECT_EQ(rules.game_end, GAME_PLAYING);
+                EXPECT_EQ(r.blocks_left, -1);
+                EXPECT_EQ(r.start_delay, 10000);
+                EXPECT_EQ(r.game_end, GAME_PLAYING);
                 EXPECT_TRUE(heard().empty());
             } else {
-                EXPECT_EQ(rules.blocks_left, 3);
-                EXPECT_EQ(rules.game_end, GAME_LOST);
+                EXPECT_EQ(r.blocks_left, 3);
+                EXPECT_EQ(r.game_end, GAME_LOST);
                 EXPECT_EQ(heard(), (std::vector<Heard>{{FX_ALERT, 100}}));
             }
         }
@@ -312,14 +316,14 @@ TEST_F(Rules_, HaltingWinsWithTheTargetReachedAndLosesOtherwise)
 
 TEST_F(Rules_, AWonMoleTakesNoFurtherStep)
 {
-    rules.blocks_left = 0;
+    r.blocks_left = 0;
     cell(8, 3) = 0x91;
     mole_leaving(8, 3, MOVE_RIGHT);
-    mole_tick();
+    mole_tick(r);
     for (int i = 0; i < 500; i++)
-        mole_tick();
-    EXPECT_EQ(rules.mole_step, 0);
-    EXPECT_EQ(rules.blocks_left, -1);
+        mole_tick(r);
+    EXPECT_EQ(r.mole_step, 0);
+    EXPECT_EQ(r.blocks_left, -1);
 }
 
 TEST_F(Rules_, UndugPiecesAreChargedCellByCell)
@@ -329,10 +333,10 @@ TEST_F(Rules_, UndugPiecesAreChargedCellByCell)
     cell(0, 4) = 0x71;       // undug: charged
     cell(8, 6) = 0x31;       // undug: charged
     cell(2, 2) = CELL_HOLE;  // no piece
-    rules.score = 1000;
+    r.score = 1000;
     int charged[GROUND_CELLS];
-    EXPECT_EQ(undug_piece_penalty(charged), 3);
-    EXPECT_EQ(rules.score, 400);
+    EXPECT_EQ(undug_piece_penalty(r, charged), 3);
+    EXPECT_EQ(r.score, 400);
     EXPECT_EQ(charged[0], cell_index(1, 1));
     EXPECT_EQ(charged[1], cell_index(0, 4));
     EXPECT_EQ(charged[2], cell_index(8, 6));
@@ -353,4 +357,27 @@ TEST(StartValues, FollowLevelAndDifficulty)
         EXPECT_EQ(mole_speed_for(c.level, c.difficulty), c.speed) << c.level << "/" << c.difficulty;
         EXPECT_EQ(blocks_for(c.level), c.blocks) << c.level;
     }
+}
+
+TEST(TwoGames, PlayedSideBySideEachMatchesOnePlayedAlone)
+{
+    Rules a{}, b{};
+    a.level = 1;
+    b.level = 2;
+    level_rules_setup(a);
+    level_rules_setup(b);
+    Rules alone = a;
+    auto input = [](int t, int shift) { return TickInput{t % 40 == 0, (t + shift) % 9, (t + shift) % 7}; };
+    for (int t = 0; t < 3000; t++) {
+        rules_tick(a, input(t, 0));
+        rules_tick(b, input(t, 4));
+    }
+    for (int t = 0; t < 3000; t++)
+        rules_tick(alone, input(t, 0));
+    EXPECT_EQ(std::memcmp(a.ground, alone.ground, sizeof a.ground), 0);
+    EXPECT_EQ(std::memcmp(a.piece_queue, alone.piece_queue, sizeof a.piece_queue), 0);
+    EXPECT_EQ(a.score, alone.score);
+    EXPECT_EQ(a.mole_col, alone.mole_col);
+    EXPECT_EQ(a.mole_row, alone.mole_row);
+    EXPECT_EQ(a.game_end, alone.game_end);
 }

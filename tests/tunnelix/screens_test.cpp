@@ -34,7 +34,7 @@ struct LevelInput_ : ::testing::Test {
     {
         tunnelix_reset_all();
         rules.level = 1;
-        level_rules_setup();
+        level_rules_setup(rules);
         rules.event_count = 0;
     }
 
@@ -42,7 +42,7 @@ struct LevelInput_ : ::testing::Test {
     TickRequests tick(TickKeys k, int x = 300, int y = 200)
     {
         TickRequests r = level_input_step(k);
-        rules_tick(tick_input_at(r.lay, x, y));
+        rules_tick(rules, tick_input_at(r.lay, x, y));
         return r;
     }
     uint8_t at(int col, int row) { return rules.ground[cell_index(col, row)]; }
