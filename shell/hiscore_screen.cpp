@@ -5,6 +5,7 @@
 
 #include "shell/hiscore.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "shell/quit.h"
 #include "shell/saves.h"
@@ -148,8 +149,8 @@ void hiscore_enter_name(int rank)
     // The cursor shows from the start and after every key, then blinks.
     unsigned since_key = 0;
     bool cursor = false;
-    while (!entered && !name_full(HISCORE_NAME_FIELD, e.name)) {
-        input_tick();
+    // The row was just given an empty name: there is room for the first key.
+    loop_ticks([&] {
         const std::vector<int> keys = name_keys();
         for (size_t i = 0; i < keys.size() && !entered && !name_full(HISCORE_NAME_FIELD, e.name); i++) {
             const NameKey result = name_key(HISCORE_NAME_FIELD, e.name, keys[i] >> 8, keys[i] & 0xff,
@@ -168,13 +169,14 @@ void hiscore_enter_name(int rank)
             }
         }
         if (entered)
-            break;
+            return false;
         const bool on = hiscore_cursor_on(since_key++, cursor_period());
         if (on != cursor) {
             cursor = on;
             draw_present_draw([&] { draw_name(rank, cursor); });
         }
-    }
+        return !name_full(HISCORE_NAME_FIELD, e.name);
+    });
     if (cursor)  // the name was filled up: no more typing, no cursor
         draw_present_draw([&] { draw_name(rank); });
     wait_enter_release();
@@ -219,9 +221,9 @@ void hiscore_submit(const char *prefix, int score, int level)
     StillPointer pointer;
     still_pointer_open(pointer, hiscore.config.pointer, hiscore.config.pointer_hot_x,
                        hiscore.config.pointer_hot_y);
-    do {
-        input_tick();
+    loop_ticks([&] {
         still_pointer_step(pointer, sampled.mouse_x, sampled.mouse_y);
-    } while (!leave_down() && !quit_requested());
+        return !leave_down() && !quit_requested();
+    });
     still_pointer_close(pointer);
 }

@@ -7,6 +7,7 @@
 #include "tunnelix/frame.h"
 #include "tunnelix/items.h"
 #include "shell/input.h"
+#include "shell/loop.h"
 #include "shell/pages.h"
 #include "tunnelix/prefs.h"
 #include "tunnelix/resources.h"
@@ -149,8 +150,7 @@ void hiscore_screen(bool game_over)
     // Both pages hold the same picture: a present is only due after a
     // change, on the tick after it; between keys the screen only sleeps.
     bool present_due = true;
-    for (;;) {
-        input_frame();
+    loop_frames([&](int) {
         if (present_due)
             present_frame();
         present_due = false;
@@ -182,9 +182,12 @@ void hiscore_screen(bool game_over)
             draw_hiscores(pos, score);
             res.display_switched = 0;
         }
-        if (keyed && (leave_down() || quit_requested()))
-            break;
-    }
+        return !keyed || !(leave_down() || quit_requested());
+    });
+    // Left with Esc or a click while typing: the score and the name so far
+    // are kept now too, not only when the program ends.
+    if (!named && save_molehisc() != 0)
+        save_failed("molehisc.bin");
     fade_out();
     draw_into_both_pages(clear_bitmap);
 }

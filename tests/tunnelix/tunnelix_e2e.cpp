@@ -3,6 +3,7 @@
 // into the score table, and what is heard.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -305,13 +306,16 @@ TEST_F(Tunnelix, ALostGameGoesIntoTheScoreTableWhichTheNextStartShows)
     let_frames_pass(1500);
     Shot table_shot = screenshot(s);
     keep(table_shot, "score_entry");
+    // Esc while typing keeps the name so far and leaves; the table is kept
+    // at once, so a program killed afterwards loses nothing.
     type_text(s, "Tester");
-    press_key(s, XK_Return);
     let_frames_pass(300);
-    keep(screenshot(s), "score_entered");
+    keep(screenshot(s), "score_typed");
     press_key(s, XK_Escape);
-    click(s, 60, 420);
-    end_through_menu();
+    ASSERT_TRUE(wait_until([&] { return menu_shown(screenshot(s)); }, 15000));
+    send_signal(s, SIGKILL);
+    int code = -1;
+    ASSERT_TRUE(wait_exit(s, 5000, &code));
 
     Bytes saved = read_file(s.dir + "/molehisc.bin");
     ASSERT_EQ(saved.size(), 324u);
