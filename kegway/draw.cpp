@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "shell/pages.h"
 #include "shell/timing.h"
 

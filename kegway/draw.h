@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kegway/playfield.h"
+#include "kegway/rules.h"
 #include "kegway/tileset.h"
 #include "shell/dirty_rects.h"
 #include "shell/pages.h"

@@ -1,11 +1,11 @@
 // kegway: start-up, menu loop and shutdown.
 #include <allegro.h>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "kegway/editor/editor.h"
-#include "kegway/game.h"
+#include "kegway/screen_game.h"
 #include "kegway/program.h"
-#include "kegway/title.h"
+#include "kegway/screen_title.h"
 #include "shell/program.h"
 
 namespace kegway {

@@ -3,8 +3,8 @@
 #include <allegro.h>
 #include <cstdio>
 
-#include "kegway/common_data.h"
-#include "kegway/game.h"
+#include "kegway/data_common.h"
+#include "kegway/screen_game.h"
 #include "kegway/prefs.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <sstream>
 
-#include "kegway/hexgrid.h"
-#include "kegway/playfield.h"
+#include "kegway/rules_hexgrid.h"
+#include "kegway/rules.h"
 
 namespace kegway {
 

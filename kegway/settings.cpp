@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "kegway/settings.h"
 
 namespace kegway {
 

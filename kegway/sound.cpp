@@ -1,9 +1,9 @@
-#include "sound.h"
+#include "kegway/sound.h"
 
 #include <allegro.h>
 #include <cstdio>
 
-#include "settings.h"
+#include "kegway/settings.h"
 #include "shell/datafile.h"
 
 namespace kegway {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "shell/datafile.h"
 #include "shell/system.h"
 

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "tiltpile/board.h"
-#include "tiltpile/dirty.h"
+#include "tiltpile/rules.h"
+#include "tiltpile/draw_dirty.h"
 #include "shell/pages.h"
-#include "tiltpile/particles.h"
-#include "tiltpile/play.h"
-#include "tiltpile/tiltdata.h"
+#include "tiltpile/draw_particles.h"
+#include "tiltpile/screen_game_tick.h"
+#include "tiltpile/data.h"
 
 namespace tiltpile {
 

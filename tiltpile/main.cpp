@@ -1,11 +1,13 @@
 // tiltpile: start-up, title/game loop and shutdown.
 #include <allegro.h>
 
-#include "tiltpile/game.h"
+#include "tiltpile/screen_game.h"
+#include "tiltpile/screen_title.h"
+#include "tiltpile/sound.h"
 #include "shell/pages.h"
 #include "shell/program.h"
 #include "shell/system.h"
-#include "tiltpile/tiltdata.h"
+#include "tiltpile/data.h"
 #include "shell/timing.h"
 
 namespace tiltpile {

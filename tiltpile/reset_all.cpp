@@ -3,13 +3,13 @@
 #include "shell/hiscore.h"
 #include "shell/pages.h"
 #include "shell/timing.h"
-#include "tiltpile/board.h"
-#include "tiltpile/dirty.h"
+#include "tiltpile/rules.h"
+#include "tiltpile/draw_dirty.h"
 #include "tiltpile/draw.h"
-#include "tiltpile/particles.h"
-#include "tiltpile/play.h"
-#include "tiltpile/sounds.h"
-#include "tiltpile/tiltdata.h"
+#include "tiltpile/draw_particles.h"
+#include "tiltpile/screen_game_tick.h"
+#include "tiltpile/sound.h"
+#include "tiltpile/data.h"
 
 namespace tiltpile {
 

@@ -1,15 +1,15 @@
 // tunnelix: start-up, the attract sequence and menu loop, and shutdown.
 #include <allegro.h>
 
-#include "tunnelix/attract.h"
-#include "tunnelix/frame.h"
-#include "tunnelix/game.h"
-#include "tunnelix/options.h"
+#include "tunnelix/screen_title.h"
+#include "tunnelix/draw_frame.h"
+#include "tunnelix/screen_game.h"
+#include "tunnelix/screen_options.h"
 #include "shell/pages.h"
 #include "tunnelix/prefs.h"
-#include "tunnelix/resources.h"
+#include "tunnelix/data.h"
 #include "tunnelix/rules.h"
-#include "tunnelix/scores.h"
+#include "tunnelix/screen_scores.h"
 #include "tunnelix/sound.h"
 #include "shell/saves.h"
 #include "shell/program.h"

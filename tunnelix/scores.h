@@ -1,17 +1,11 @@
-// The top-ten table, its file molehisc.bin and the screen that shows it and
-// takes a new name.
+// The top-ten table and its file molehisc.bin (the screen that shows it is
+// screen_scores.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "shell/name_entry.h"
-
-// The library's types, named here before its header is: declared inside the
-// namespace they would be new types.
-struct BITMAP;
-struct FONT;
-struct RGB;
 
 namespace tunnelix {
 
@@ -59,17 +53,4 @@ enum { SCORES_NAME_X = 140, SCORES_NAME_RIGHT = 369,
 // empty name stays empty, and a full name takes no more keys.
 inline constexpr NameField SCORES_NAME_FIELD = {SCORES_NAME_MAX, 32, 255, nullptr, true,
                                                 SCORES_NAME_ROOM};
-// A table name at row top `y` in `font`, cut at the name column's right end.
-void draw_score_name(struct BITMAP *page, struct FONT *font, const ScoreEntry &e, int y,
-                     int colour, int background);
-
-// The screen: after a lost game (`game_over`) it enters the game's score
-// and takes a name; from the menu it only shows the table.
-void hiscore_screen(bool game_over);
-
-// The screen's palette: a ramp per column whose entries from SCORES_DIMMEST
-// on (the tenth row's, 31 - 2 * 9) all read on black.
-enum { SCORES_DIMMEST = 13 };
-void hiscore_palette(struct RGB *pal);
-
 }  // namespace tunnelix

@@ -1,6 +1,6 @@
 #include "icons.h"
 #include "tiltpile/draw.h"
-#include "tiltpile/tiltdata.h"
+#include "tiltpile/data.h"
 
 using namespace tiltpile;
 

@@ -1,5 +1,5 @@
 #include "icons.h"
-#include "tunnelix/items.h"
+#include "tunnelix/data_items.h"
 
 using namespace tunnelix;
 

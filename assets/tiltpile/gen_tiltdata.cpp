@@ -5,7 +5,7 @@
 #include "art.h"
 #include "fontgen.h"
 #include "tilt_gen.h"
-#include "tiltpile/tiltdata.h"
+#include "tiltpile/data.h"
 
 using namespace tiltpile;
 

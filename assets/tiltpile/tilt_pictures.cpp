@@ -2,7 +2,7 @@
 #include <cmath>
 #include <functional>
 
-#include "board.h"
+#include "tiltpile/rules.h"
 #include "tilt_gen.h"
 
 using namespace tiltpile;

@@ -12,7 +12,7 @@
 #include "soils.h"
 #include "sprites.h"
 #include "title.h"
-#include "tunnelix/items.h"
+#include "tunnelix/data_items.h"
 
 using namespace tunnelix;
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "art.h"
-#include "tunnelix/frame.h"
+#include "tunnelix/draw_frame.h"
 
 using namespace tunnelix;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "kegway/draw.h"
-#include "kegway/playfield.h"
+#include "kegway/rules.h"
 #include "kegway/tileset.h"
 
 using namespace kegway;

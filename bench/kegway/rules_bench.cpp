@@ -3,8 +3,8 @@
 // while fast-forward is held).
 #include <benchmark/benchmark.h>
 
-#include "kegway/hexgrid.h"
-#include "kegway/playfield.h"
+#include "kegway/rules_hexgrid.h"
+#include "kegway/rules.h"
 
 using namespace kegway;
 

@@ -9,12 +9,12 @@
 #include <cstring>
 
 #include "bench/tick_share.h"
-#include "board.h"
-#include "dirty.h"
-#include "draw.h"
+#include "tiltpile/rules.h"
+#include "tiltpile/draw_dirty.h"
+#include "tiltpile/draw.h"
 #include "pages.h"
-#include "particles.h"
-#include "tiltdata.h"
+#include "tiltpile/draw_particles.h"
+#include "tiltpile/data.h"
 
 using namespace tiltpile;
 

@@ -6,16 +6,16 @@
 #include <allegro.h>
 #include <string>
 
-#include "attract.h"
+#include "tunnelix/screen_title.h"
 #include "bench/tick_share.h"
 #include "fake_data.h"
-#include "frame.h"
-#include "game.h"
-#include "ground.h"
+#include "tunnelix/draw_frame.h"
+#include "tunnelix/screen_game.h"
+#include "tunnelix/draw_ground.h"
 #include "pages.h"
-#include "prefs.h"
-#include "resources.h"
-#include "rules.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/data.h"
+#include "tunnelix/rules.h"
 #include "tunnelix/reset_all.h"
 
 using namespace tunnelix;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "kegway/hexgrid.h"
-#include "kegway/playfield.h"
+#include "kegway/rules_hexgrid.h"
+#include "kegway/rules.h"
 
 namespace kegway {
 

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <string>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "kegway/editor/edit_check.h"
 #include "kegway/editor/edit_commands.h"
 #include "kegway/editor/editor.h"
 #include "kegway/level_io.h"
 #include "kegway/levelset.h"
-#include "kegway/menu.h"
-#include "kegway/play.h"
+#include "kegway/screen_menu.h"
+#include "kegway/screen_level.h"
 #include "kegway/settings.h"
 #include "kegway/sound.h"
 #include "kegway/tileset.h"

@@ -1,7 +1,7 @@
 // The editing loop: one frame per tick, then the keys, then painting.
 #include "kegway/editor/editor.h"
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "kegway/editor/edit_commands.h"
 #include "kegway/editor/edit_screen.h"
 #include "kegway/program.h"

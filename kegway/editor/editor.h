@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kegway/editor/edit_history.h"
-#include "kegway/hexgrid.h"
+#include "kegway/rules_hexgrid.h"
 #include "kegway/level.h"
 #include "kegway/tileset.h"
 #include "shell/input.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "kegway/effects.h"
-#include "kegway/hexgrid.h"
-#include "kegway/playfield.h"
+#include "kegway/rules_hexgrid.h"
+#include "kegway/rules.h"
 
 namespace kegway {
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "kegway/draw.h"
 #include "kegway/level.h"
-#include "kegway/playfield.h"
+#include "kegway/rules.h"
 #include "kegway/replay.h"
 #include "kegway/tileset.h"
 #include "shell/textfile.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kegway/level.h"
-#include "kegway/playfield.h"
+#include "kegway/rules.h"
 
 using namespace kegway;
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "datcheck.h"
-#include "kegway/common_data.h"
-#include "kegway/hexgrid.h"
-#include "kegway/playfield.h"
+#include "kegway/data_common.h"
+#include "kegway/rules_hexgrid.h"
+#include "kegway/rules.h"
 #include "kegway/tileset.h"
 
 using namespace kegway;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 
 using namespace kegway;
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "kegway/draw.h"
 #include "kegway/level.h"
-#include "kegway/playfield.h"
+#include "kegway/rules.h"
 #include "kegway/tileset.h"
 #include "shell/timing.h"
 #include "kegway/reset_all.h"

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "kegway/game.h"
+#include "kegway/screen_game.h"
 
 using namespace kegway;
 

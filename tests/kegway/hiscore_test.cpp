@@ -10,11 +10,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "kegway/game.h"
-#include "kegway/kegscore.h"
+#include "kegway/screen_game.h"
+#include "kegway/scores.h"
 #include "kegway/levelset.h"
 #include "shell/hiscore.h"
-#include "tiltpile/game.h"
+#include "tiltpile/scores.h"
 #include "kegway/reset_all.h"
 #include "temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "kegway/level.h"
-#include "kegway/playfield.h"
+#include "kegway/rules.h"
 #include "kegway/replay.h"
 #include "kegway/tools/level_measures.h"
 

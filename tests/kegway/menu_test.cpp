@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "kegway/menu.h"
+#include "kegway/screen_menu.h"
 #include "title_fixture.h"
 #include "shell/palette.h"
 

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "kegway/levelset.h"
-#include "kegway/menu.h"
-#include "kegway/options.h"
+#include "kegway/screen_menu.h"
+#include "kegway/screen_options.h"
 #include "kegway/settings.h"
-#include "kegway/title.h"
+#include "kegway/screen_title.h"
 #include "title_fixture.h"
 #include "kegway/reset_all.h"
 

@@ -2,7 +2,7 @@
 // the title and menu: what the play end-to-end test drives.
 #include <allegro.h>
 
-#include "kegway/game.h"
+#include "kegway/screen_game.h"
 #include "kegway/program.h"
 
 using namespace kegway;

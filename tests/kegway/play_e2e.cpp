@@ -15,8 +15,8 @@
 
 #include "e2e_screens.h"
 #include "harness.h"
-#include "kegway/game.h"
-#include "kegway/kegscore.h"
+#include "kegway/screen_game.h"
+#include "kegway/scores.h"
 #include "kegway/levelset.h"
 #include "shell/hiscore.h"
 

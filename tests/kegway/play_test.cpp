@@ -5,8 +5,8 @@
 #include <allegro.h>
 
 #include "kegway/level.h"
-#include "kegway/play.h"
-#include "kegway/playfield.h"
+#include "kegway/screen_level.h"
+#include "kegway/rules.h"
 #include "kegway/settings.h"
 #include "kegway/reset_all.h"
 #include "shell/palette.h"

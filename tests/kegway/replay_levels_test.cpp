@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kegway/hexgrid.h"
+#include "kegway/rules_hexgrid.h"
 #include "kegway/level.h"
 #include "kegway/replay.h"
 #include "kegway/tools/level_measures.h"

@@ -1,7 +1,7 @@
 // Replaying a level from its file text and a script of input.
 #include <gtest/gtest.h>
 
-#include "kegway/hexgrid.h"
+#include "kegway/rules_hexgrid.h"
 #include "kegway/level.h"
 #include "kegway/replay.h"
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "kegway/effects.h"
-#include "kegway/hexgrid.h"
-#include "kegway/playfield.h"
+#include "kegway/rules_hexgrid.h"
+#include "kegway/rules.h"
 
 using namespace kegway;
 

@@ -2,7 +2,7 @@
 // and a squash, and what a frame erases and draws.
 #include <gtest/gtest.h>
 
-#include "kegway/title.h"
+#include "kegway/screen_title.h"
 #include "title_fixture.h"
 
 using namespace kegway;

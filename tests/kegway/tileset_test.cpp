@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "kegway/common_data.h"
+#include "kegway/data_common.h"
 #include "kegway/level.h"
 #include "kegway/tileset.h"
 #include "kegway/reset_all.h"

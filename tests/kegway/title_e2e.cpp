@@ -22,8 +22,8 @@
 
 #include "harness.h"
 #include "replay_check.h"
-#include "kegway/game.h"
-#include "kegway/kegscore.h"
+#include "kegway/screen_game.h"
+#include "kegway/scores.h"
 #include "kegway/levelset.h"
 #include "shell/hiscore.h"
 #include "shell/system.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kegway/menu.h"
+#include "kegway/screen_menu.h"
 
 using namespace kegway;
 

@@ -3,8 +3,8 @@
 // frame draws.
 #include <gtest/gtest.h>
 
-#include "kegway/menu.h"
-#include "kegway/title.h"
+#include "kegway/screen_menu.h"
+#include "kegway/screen_title.h"
 #include "title_fixture.h"
 #include "kegway/reset_all.h"
 

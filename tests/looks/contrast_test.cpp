@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "datcheck.h"
-#include "tunnelix/frame.h"
-#include "tunnelix/ground.h"
-#include "tunnelix/hud.h"
-#include "tunnelix/items.h"
-#include "tunnelix/scores.h"
+#include "tunnelix/draw_frame.h"
+#include "tunnelix/draw_ground.h"
+#include "tunnelix/draw_hud.h"
+#include "tunnelix/data_items.h"
+#include "tunnelix/screen_scores.h"
 
 using namespace tunnelix;
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "fixture.h"
-#include "particles.h"
-#include "play.h"
-#include "tiltdata.h"
+#include "tiltpile/draw_particles.h"
+#include "tiltpile/screen_game_tick.h"
+#include "tiltpile/data.h"
 
 using namespace tiltpile;
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "particles.h"
-#include "play.h"
-#include "sounds.h"
+#include "tiltpile/draw_particles.h"
+#include "tiltpile/screen_game_tick.h"
+#include "tiltpile/sound.h"
 #include "tiltpile/reset_all.h"
 
 using namespace tiltpile;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
+#include "tiltpile/rules.h"
 
 struct Played {
     int item, frequency;

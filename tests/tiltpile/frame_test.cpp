@@ -2,8 +2,8 @@
 // frames later, rectangles and single pixels alike.
 #include <gtest/gtest.h>
 
-#include "dirty.h"
-#include "draw.h"
+#include "tiltpile/draw_dirty.h"
+#include "tiltpile/draw.h"
 #include "tiltpile/reset_all.h"
 
 using namespace tiltpile;

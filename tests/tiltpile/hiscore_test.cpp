@@ -8,7 +8,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "game.h"
+#include "tiltpile/scores.h"
 #include "hiscore.h"
 #include "../common/wide_font.h"
 #include "tiltpile/reset_all.h"

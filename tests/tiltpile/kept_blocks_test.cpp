@@ -9,13 +9,13 @@
 
 #include "datcheck.h"
 #include "shell/pages.h"
-#include "tiltpile/board.h"
-#include "tiltpile/dirty.h"
+#include "tiltpile/rules.h"
+#include "tiltpile/draw_dirty.h"
 #include "tiltpile/draw.h"
-#include "tiltpile/particles.h"
-#include "tiltpile/play.h"
+#include "tiltpile/draw_particles.h"
+#include "tiltpile/screen_game_tick.h"
 #include "tiltpile/reset_all.h"
-#include "tiltpile/tiltdata.h"
+#include "tiltpile/data.h"
 
 using namespace tiltpile;
 

@@ -1,7 +1,7 @@
 // Bursts, the cap, motion, settling into the dust pile and removal.
 #include "fixture.h"
-#include "particles.h"
-#include "tiltdata.h"
+#include "tiltpile/draw_particles.h"
+#include "tiltpile/data.h"
 
 using namespace tiltpile;
 

@@ -1,9 +1,9 @@
 // The screen's side of a tick: the rules' events played in order, the
 // burst sound re-armed, the hover tick.
 #include "fixture.h"
-#include "particles.h"
-#include "play.h"
-#include "tiltdata.h"
+#include "tiltpile/draw_particles.h"
+#include "tiltpile/screen_game_tick.h"
+#include "tiltpile/data.h"
 
 using namespace tiltpile;
 

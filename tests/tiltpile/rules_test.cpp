@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "tiltpile/board.h"
+#include "tiltpile/rules.h"
 
 using namespace tiltpile;
 

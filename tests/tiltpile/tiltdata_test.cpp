@@ -6,8 +6,8 @@
 #include <string>
 
 #include "datcheck.h"
-#include "draw.h"
-#include "tiltdata.h"
+#include "tiltpile/draw.h"
+#include "tiltpile/data.h"
 
 using namespace tiltpile;
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game.h"
+#include "tiltpile/scores.h"
 #include "harness.h"
 #include "hiscore.h"
 #include "replay_check.h"

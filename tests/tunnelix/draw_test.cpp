@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "fake_data.h"
-#include "game.h"
-#include "ground.h"
-#include "hud.h"
-#include "items.h"
-#include "levels.h"
+#include "tunnelix/screen_game.h"
+#include "tunnelix/draw_ground.h"
+#include "tunnelix/draw_hud.h"
+#include "tunnelix/data_items.h"
+#include "tunnelix/rules_levels.h"
 #include "pages.h"
-#include "rules.h"
+#include "tunnelix/rules.h"
 #include "tunnelix/reset_all.h"
 
 using namespace tunnelix;

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "items.h"
-#include "resources.h"
+#include "tunnelix/data_items.h"
+#include "tunnelix/data.h"
 
 using namespace tunnelix;
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "fake_data.h"
-#include "items.h"
-#include "prefs.h"
-#include "resources.h"
-#include "scores.h"
+#include "tunnelix/data_items.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/data.h"
+#include "tunnelix/screen_scores.h"
 #include "../common/wide_font.h"
 #include "tunnelix/reset_all.h"
 #include "temp_folder.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "levels.h"
-#include "ground.h"
-#include "rules.h"
+#include "tunnelix/rules_levels.h"
+#include "tunnelix/draw_ground.h"
+#include "tunnelix/rules.h"
 
 using namespace tunnelix;
 

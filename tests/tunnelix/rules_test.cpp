@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tunnelix/levels.h"
+#include "tunnelix/rules_levels.h"
 #include "tunnelix/rules.h"
 
 using namespace tunnelix;

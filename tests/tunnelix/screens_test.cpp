@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "attract.h"
+#include "tunnelix/screen_title.h"
 #include "fake_data.h"
-#include "frame.h"
-#include "game.h"
-#include "ground.h"
-#include "levels.h"
-#include "options.h"
-#include "prefs.h"
-#include "rules.h"
+#include "tunnelix/draw_frame.h"
+#include "tunnelix/screen_game.h"
+#include "tunnelix/draw_ground.h"
+#include "tunnelix/rules_levels.h"
+#include "tunnelix/screen_options.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/rules.h"
 #include "tunnelix/reset_all.h"
 #include "shell/palette.h"
 
