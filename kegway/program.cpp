@@ -18,6 +18,12 @@ static const char COMMON_FILE[] = "KDATA/COMMON.DAT";
 
 namespace kegway {
 
+static void stop_sound()
+{
+    music_stop();
+    sound_shutdown();
+}
+
 int kegway_start(int argc, char **argv)
 {
     settings.fliptype = 0;
@@ -32,13 +38,8 @@ int kegway_start(int argc, char **argv)
     show_page(SHOW_RESET);
 
     common.common_datafile = load_common_datafile(COMMON_FILE);
-    if (!common.common_datafile) {
-        // Leave no unpacked music behind.
-        music_stop();
-        sound_shutdown();
-        pages_close();
-        return program_fail(data_error(COMMON_FILE).c_str());
-    }
+    if (!common.common_datafile)  // leaving no unpacked music behind
+        return program_fail(data_error(COMMON_FILE).c_str(), {nullptr, stop_sound, nullptr, nullptr});
     clock_start(TICKS_60HZ);
     common.common_font = (FONT *)common.common_datafile[COMMON_FONT].dat;
     common.game_font = common.common_font;
@@ -55,10 +56,7 @@ void kegway_stop()
             clear_both_pages();
             show_page(SHOW_RESET);
         },
-        [] {
-            music_stop();
-            sound_shutdown();
-        },
+        stop_sound,
         common_reset,
         [] { write_prefs(); },
     };

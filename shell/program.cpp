@@ -27,8 +27,15 @@ int shell_start()
     return 0;
 }
 
-int program_fail(const char *message)
+int program_fail(const char *message, const ProgramEnd &end)
 {
+    if (system_driver)
+        clock_stop();
+    if (end.sound_stop)
+        end.sound_stop();
+    pages_close();
+    if (end.release)
+        end.release();
     if (system_driver)
         allegro_exit();
     std::printf("%s\n", message);

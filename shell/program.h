@@ -49,9 +49,11 @@ struct ProgramEnd {
 // library, which no sound may outlive.
 void program_stop(const ProgramEnd &end);
 
-// Shuts the library down (when it is up), prints `message` and a line end
-// on standard output and gives EXIT_CANNOT_START.
-int program_fail(const char *message);
+// A program that cannot go on: shuts down what `end` names (its sound, the
+// pages, its data; no last screen and no saves) and the library, when it
+// is up, prints `message` and a line end on standard output and gives
+// EXIT_CANNOT_START.
+int program_fail(const char *message, const ProgramEnd &end = {});
 
 // The line for a datafile that is missing or damaged: "Error loading <file>".
 std::string data_error(const char *file);

@@ -34,11 +34,8 @@ int main(int argc, char **argv)
     show_page(SHOW_PRESENT);
     show_page(SHOW_RESET);
 
-    if (load_tiltdata() < 0) {
-        tiltpile_sound_stop();
-        pages_close();
-        return program_fail(data_error(TILTDATA_FILE).c_str());
-    }
+    if (load_tiltdata() < 0)
+        return program_fail(data_error(TILTDATA_FILE).c_str(), {nullptr, tiltpile_sound_stop, nullptr, nullptr});
     clock_start(TICKS_100HZ);
     tiltpile_setup();
 

@@ -67,11 +67,8 @@ int main(int argc, char **argv)
     set_mouse_speed(prefs.mouse_speed, prefs.mouse_speed);
 
     for (bool running = true; running;) {
-        if (attract_sequence() < 0) {
-            clock_stop();
-            sound_shutdown();
-            return program_fail("Error loading attractor");
-        }
+        if (attract_sequence() < 0)
+            return program_fail("Error loading attractor", {nullptr, sound_shutdown, release, nullptr});
         switch (main_menu()) {
         case MENU_START:
             run_game();
