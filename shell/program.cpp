@@ -27,17 +27,24 @@ int shell_start()
     return 0;
 }
 
-int program_fail(const char *message, const ProgramEnd &end)
+// What runs while a program plays, stopped in one order: the clock, then
+// the sound, then the pages before the data they may still show.
+static void stop_running(const ProgramEnd &end)
 {
-    if (system_driver)
-        clock_stop();
+    clock_stop();
     if (end.sound_stop)
         end.sound_stop();
     pages_close();
     if (end.release)
         end.release();
-    if (system_driver)
+}
+
+int program_fail(const char *message, const ProgramEnd &end)
+{
+    if (system_driver) {
+        stop_running(end);
         allegro_exit();
+    }
     std::printf("%s\n", message);
     std::fflush(stdout);
     return EXIT_CANNOT_START;
@@ -72,12 +79,7 @@ void program_stop(const ProgramEnd &end)
     input_session_close();
     if (end.last_screen)
         end.last_screen();
-    clock_stop();
-    if (end.sound_stop)
-        end.sound_stop();
-    pages_close();
-    if (end.release)
-        end.release();
+    stop_running(end);
     if (end.saves)
         end.saves();
     allegro_exit();
