@@ -258,7 +258,6 @@ void rules_tick(Rules &r, const TickInput &in)
         else if (on_ground(in.col, in.row) && r.ground[cell_index(in.col, in.row)] != 0)
             lay_piece_at(r, in.col, in.row);
     }
-    alter_tick(r);
     mole_tick(r);
     if (r.queue_scroll > 0)
         r.queue_scroll--;
@@ -266,6 +265,11 @@ void rules_tick(Rules &r, const TickInput &in)
         r.message[0] = 0;
     else if (--r.message_timer == 0)
         r.message[0] = 0;
+}
+
+void rules_frame(Rules &r)
+{
+    alter_tick(r);
 }
 
 }  // namespace tunnelix

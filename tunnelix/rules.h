@@ -79,7 +79,7 @@ struct Rules {
     int prev_col, prev_row, prev_redraw;
 
     bool piece_laid;                  // a piece has been laid in this level
-    int alter_timer;                  // ticks of a pending replacement
+    int alter_timer;                  // drawn frames of a pending replacement
     int alter_col, alter_row;
     int alter_piece;                  // already in bits 4-6
 
@@ -117,8 +117,8 @@ inline bool on_ground(int col, int row)
 // Lays the next piece of the queue in cell (col, row), or replaces the
 // piece there; a dug cell refuses it. Cells off the ground are ignored.
 void lay_piece_at(Rules &r, int col, int row);
-// One tick of a pending replacement: its new piece takes the cell four
-// ticks before the end.
+// One drawn frame of a pending replacement: its new piece takes the cell
+// four frames before the end.
 void alter_tick(Rules &r);
 void mole_tick(Rules &r);
 void mole_halt(Rules &r);
@@ -143,9 +143,15 @@ struct TickInput {
 };
 
 // One tick of a level in play: the click (refused with an alert while a
-// replacement is pending; laid on any cell of the ground), the pending
-// replacement, the mole, the queue's slide and the message's time.
+// replacement is pending; laid on any cell of the ground), the mole, the
+// queue's slide and the message's time.
 void rules_tick(Rules &r, const TickInput &in);
+
+// One drawn frame, after all of the frame's ticks: the pending replacement
+// runs on frames, not ticks. A mole that reaches the replaced cell on the
+// tick its piece is due finds it empty; a frame whose ticks ended the level
+// is never drawn, so it takes no frame step.
+void rules_frame(Rules &r);
 
 // A uniformly chosen piece 1-7.
 int random_piece(Rules &r);

@@ -153,6 +153,9 @@ void draw_frame(BITMAP *page, int index, int px, int py)
     draw_hint_line(page, hint_text(game.input.paused, rules.piece_laid));
     draw_mole_cell(page);
     draw_piece_preview(page, px, py);
+    // The replacement counts drawn frames: the preview above still shows
+    // the frame's ticks, the marker shows the frame counted.
+    rules_frame(rules);
     draw_alter_marker(page);
     save_pointer_area(page, index, px, py);
     mole_sprite_position();
@@ -244,8 +247,7 @@ static bool run_tick(int px, int py)
     return true;
 }
 
-// The frame loop of one level; returns when the level ends.
-static void play_level_frames()
+void play_level_frames()
 {
     // The frame drawn last is shown as the first tick of the next one
     // comes due; a pause drops the frame's other ticks.
@@ -270,6 +272,8 @@ static void play_level_frames()
         [&] {
             frame_open = false;
             play_rule_events();
+            // A frame whose ticks ended the level is not drawn: the
+            // replacement does not count it.
             if (rules.blocks_left < 0 || rules.game_end != GAME_PLAYING)
                 return false;
             if (escape) {

@@ -63,8 +63,14 @@ int level_setup();
 // Restores on `page` what was drawn on it two frames ago; `index` is the
 // page's own save areas.
 void restore_frame(BITMAP *page, int index);
-// Draws the panels, the mole and the pointer over the ground.
+// The frame of a level once all of its ticks have run: draws the panels,
+// the mole and the pointer over the ground, and takes the rules' frame
+// step (rules_frame) between the preview and the replacement's marker.
 void draw_frame(BITMAP *page, int index, int px, int py);
+
+// The frame loop of one level: every tick due, then a frame; returns when
+// the level is won, lost or left.
+void play_level_frames();
 
 // Creates and destroys the six working pictures of a game. 0 or -1.
 int create_game_pictures();

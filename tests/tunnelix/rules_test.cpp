@@ -123,13 +123,13 @@ TEST_F(Rules_, ReplacingChargesAtOnceAndPutsTheNewPieceInLater)
         EXPECT_EQ(r.message_timer, 300);
         EXPECT_EQ(r.alter_piece, 1 << 4);
         for (int frame = 1; frame < frames_until_in[difficulty]; frame++)
-            alter_tick(r);
+            rules_frame(r);
         EXPECT_EQ(cell(5, 5), 0x01);
-        alter_tick(r);
+        rules_frame(r);
         EXPECT_EQ(cell(5, 5), 0x11);
         EXPECT_EQ(r.alter_timer, 4);
         for (int i = 0; i < 10; i++)
-            alter_tick(r);
+            rules_frame(r);
         EXPECT_EQ(r.alter_timer, 0);
     }
 }

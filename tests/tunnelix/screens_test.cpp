@@ -1,4 +1,4 @@
-// Input of a level, the menus' pointer rules, the options' values, the
+// Input of a level, a level's ticks and frames, the menus' pointer rules, the options' values, the
 // palette helpers and the attract sequence's star field and title.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,11 @@
 #include "tunnelix/prefs.h"
 #include "tunnelix/rules.h"
 #include "tunnelix/reset_all.h"
+#include "shell/input.h"
+#include "shell/pages.h"
 #include "shell/palette.h"
+#include "shell/system.h"
+#include "temp_folder.h"
 
 using namespace tunnelix;
 
@@ -142,6 +146,110 @@ TEST_F(LevelInput_, HoverSoundsOncePerGroundCellEntered)
     EXPECT_FALSE(hover_entered_cell(60, 30)) << "panel corner";
     EXPECT_FALSE(hover_entered_cell(620, 200)) << "off the ground";
     EXPECT_TRUE(hover_entered_cell(364, 200)) << "back from off the ground";
+}
+
+namespace {
+
+// A level's frame loop on memory pages, fed by a fast replay whose ticks
+// carry the given `due` (ticks still due after each: {2, 1, 0} is one
+// frame of three ticks). Past the replay's end the quit request leaves.
+struct LevelFrames_ : ::testing::Test {
+    TempFolder folder{"tunnelix_frames"};
+
+    void SetUp() override
+    {
+        tunnelix_reset_all();
+        fake_data_install();
+        screen = create_bitmap_ex(8, 640, 480);
+        pages.fliptype = FLIP_MEMORY;
+        pages.first_page = create_bitmap_ex(8, 640, 480);
+        pages.second_page = create_bitmap_ex(8, 640, 480);
+        pages.draw_page = pages.second_page;
+        rules.level = 1;
+        ASSERT_EQ(create_game_pictures(), 0);
+        ASSERT_EQ(level_setup(), 0);
+        rules.event_count = 0;
+    }
+    void TearDown() override
+    {
+        input_session_close();
+        sampled = InputSample{};
+        destroy_game_pictures();
+        free_tunnel_masks();
+        pages_reset();
+        destroy_bitmap(screen);
+        screen = nullptr;
+        fake_data_remove();
+    }
+
+    void play(const std::vector<int> &due)
+    {
+        static const char program[] = "tunnelix frames";
+        Recording r;
+        r.program = program;
+        for (int d : due) {
+            InputSample s;
+            s.due = d;
+            r.ticks.push_back(s);
+        }
+        std::string path = folder.file("level.rec");
+        const std::string text = recording_text(r);
+        ASSERT_EQ(write_file_atomic(path, text.data(), (long)text.size()), 0);
+        char arg0[] = "test", arg1[] = "-replay", arg3[] = "-fast";
+        char *argv[] = {arg0, arg1, path.data(), arg3};
+        ASSERT_EQ(input_session_open(4, argv, program), 0);
+        play_level_frames();
+    }
+};
+
+}  // namespace
+
+// The replacement counts drawn frames, after the frame's ticks: the mole
+// that reaches the cell on the tick its piece is due finds it empty, and a
+// frame that ends the level neither puts the piece in nor lets it be
+// charged.
+TEST_F(LevelFrames_, TheReplacementRunsOncePerDrawnFrameAfterItsTicks)
+{
+    struct Case {
+        const char *what;
+        int col, row;        // the cell being replaced
+        int timer;           // frames left before the loop
+        int start_delay;     // the mole leaves its hole (2, 4) upward at once, or waits
+        std::vector<int> due;
+        int game_end, timer_after;
+    } cases[] = {
+        {"the mole arrives on the put-in tick", 2, 3, 5, 0, {0}, GAME_LOST, 5},
+        {"a piece due on the losing tick", 6, 5, 5, 0, {0}, GAME_LOST, 5},
+        {"a frame of three ticks", 6, 5, 100, 500, {2, 1, 0}, GAME_QUIT, 99},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        for (uint8_t &cell : rules.ground)
+            cell = 0x01;  // plain ground: nothing else to dig or charge
+        rules.ground[cell_index(2, 4)] = CELL_HOLE;
+        rules.mole_col = 2;
+        rules.mole_row = 4;
+        rules.mole_exit = MOVE_UP;
+        rules.mole_heading = 0;
+        rules.mole_step = 63;
+        rules.mole_wait = 0;
+        rules.start_delay = c.start_delay;
+        rules.alter_col = c.col;
+        rules.alter_row = c.row;
+        rules.alter_piece = PIECE_VERTICAL << 4;  // the old piece is already gone
+        rules.alter_timer = c.timer;
+
+        play(c.due);
+        EXPECT_EQ(rules.game_end, c.game_end);
+        EXPECT_EQ(rules.alter_timer, c.timer_after);
+        EXPECT_EQ(rules.ground[cell_index(c.col, c.row)], 0x01) << "the new piece is not in";
+        EXPECT_EQ(rules.mole_row, 4) << "the halted mole stays where it was";
+        const int score = rules.score;
+        EXPECT_EQ(undug_piece_penalty(rules, nullptr), 0);
+        EXPECT_EQ(rules.score, score);
+    }
 }
 
 TEST(Ground, CellUnderAPointStopsAtTheGroundsEdges)

@@ -342,9 +342,11 @@ TEST_F(Tunnelix, ALostGameGoesIntoTheScoreTableWhichTheNextStartShows)
     EXPECT_EQ(read_file(s.dir + "/molehisc.bin"), saved);
 }
 
-// A session through the menu into a game on hard, a few pieces laid, the
-// level lost, a name typed into the table, and out: its recording replays
-// to the same table, preferences and last frame.
+// A session through the menu into a game on hard, a few pieces laid, one
+// of them replaced (the Space that ends the pause clicks on the last one:
+// a replacement counts drawn frames, which the replays must draw alike),
+// the level lost, a name typed into the table, and out: its recording
+// replays to the same table, preferences and last frame.
 TEST_F(Tunnelix, ARecordedSessionReplaysExactly)
 {
     Bytes table = low_scores_table();
