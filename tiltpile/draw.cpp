@@ -2,11 +2,7 @@
 
 #include <cstdio>
 
-#include "tiltpile/rules.h"
-#include "tiltpile/draw_dirty.h"
 #include "shell/pages.h"
-#include "tiltpile/draw_particles.h"
-#include "tiltpile/screen_game_tick.h"
 #include "tiltpile/data.h"
 
 namespace tiltpile {
@@ -61,10 +57,17 @@ void art_close()
         }
 }
 
-void art_reset()
+DirtyRects game_dirty()
 {
-    art_close();
-    art = Art{};
+    DirtyRects d;
+    dirty_rects_reset(d, DIRTY_RECTS, DIRTY_PIXELS);
+    return d;
+}
+
+void blit_recorded(DirtyRects &dirty, BITMAP *page, BITMAP *source, int x, int y)
+{
+    masked_blit(source, page, 0, 0, x, y, CELL, CELL);
+    dirty_record(dirty, x, y, CELL, CELL);
 }
 
 int queue_x(int t)
@@ -76,9 +79,11 @@ int queue_x(int t)
     return 352;
 }
 
+namespace {
+
 // Every block of a frame, the board's then the queue's, in drawing order:
 // each(picture, x, y).
-template <class Each> static void for_each_block(Each each)
+template <class Each> void for_each_block(const Board &board, Each each)
 {
     for (int r = 0; r < BOARD_SIZE; r++)
         for (int c = 0; c < BOARD_SIZE; c++) {
@@ -94,68 +99,47 @@ template <class Each> static void for_each_block(Each each)
     }
 }
 
-void plan_blocks()
-{
-    for_each_block([](BITMAP *b, int x, int y) { dirty_plan(dirty, b, x, y, CELL, CELL); });
-}
-
-void draw_blocks()
+void draw_blocks(DirtyRects &dirty, const Board &board)
 {
     int i = 0;
-    for_each_block([&i](BITMAP *b, int x, int y) {
+    for_each_block(board, [&](BITMAP *b, int x, int y) {
         const auto &items = dirty.current_items;
         const bool planned = i < (int)items.size() && items[i].picture == b && items[i].x == x &&
                              items[i].y == y;
         if (!planned)
-            blit_recorded(pages.draw_page, b, x, y);
+            blit_recorded(dirty, pages.draw_page, b, x, y);
         else if (!dirty_kept(dirty, i))
             masked_blit(b, pages.draw_page, 0, 0, x, y, CELL, CELL);
         i++;
     });
 }
 
-void draw_hover(int px, int py)
+void draw_outline(DirtyRects &dirty, const PointerView &pointer)
 {
-    int c, r;
-    if (!hovered_block(px, py, &c, &r))
+    if (pointer.col < 0 || pointer.row < 0)
         return;
-    int x = cell_screen_x(r, c), y = cell_screen_y(r);
+    int x = cell_screen_x(pointer.row, pointer.col), y = cell_screen_y(pointer.row);
     rect(pages.draw_page, x, y, x + CELL - 1, y + CELL - 1, makecol(255, 255, 255));
-    record_rect(x, y, CELL, CELL);
+    dirty_record(dirty, x, y, CELL, CELL);
 }
 
-void draw_particles()
-{
-    BITMAP *page = pages.draw_page;
-    // Rows above the pile's top hold no dust.
-    const int top = particles.dust_top;
-    if (top < DUST_H)
-        masked_blit(particles.dust, page, 0, top, 0, DUST_Y + top, DUST_W, DUST_H - top);
-    for (int i = 0; i < particles.count; i++) {
-        const Particle &p = particles.particle[i];
-        int x = fix_to_pixel(p.x), y = fix_to_pixel(p.y);
-        putpixel(page, x, y, p.colour);
-        record_pixel(x, y);
-    }
-}
-
-void draw_gravity_indicator()
+void draw_gravity_indicator(DirtyRects &dirty, int gravity_flag)
 {
     RLE_SPRITE *left = item_sprite(ITEM_GRAVITY_LEFT);
-    RLE_SPRITE *shown = board.gravity_flag ? item_sprite(ITEM_GRAVITY_RIGHT) : left;
+    RLE_SPRITE *shown = gravity_flag ? item_sprite(ITEM_GRAVITY_RIGHT) : left;
     draw_rle_sprite(pages.draw_page, shown, GRAVITY_X, GRAVITY_Y);
-    record_rect(GRAVITY_X, GRAVITY_Y, left->w, left->h);
+    dirty_record(dirty, GRAVITY_X, GRAVITY_Y, left->w, left->h);
 }
 
-void draw_pointer(int px, int py)
+void draw_pointer(DirtyRects &dirty, const PointerView &pointer)
 {
     RLE_SPRITE *s = item_sprite(ITEM_POINTER);
-    const int x = px - POINTER_HOT_X, y = py - POINTER_HOT_Y;
+    const int x = pointer.x - POINTER_HOT_X, y = pointer.y - POINTER_HOT_Y;
     draw_rle_sprite(pages.draw_page, s, x, y);
-    record_rect(x, y, s->w, s->h);
+    dirty_record(dirty, x, y, s->w, s->h);
 }
 
-void draw_hud()
+void draw_hud(DirtyRects &dirty, const Board &board, int top_score)
 {
     BITMAP *page = pages.draw_page;
     FONT *f = item_font();
@@ -169,14 +153,36 @@ void draw_hud()
     std::snprintf(line, sizeof line, "Level: %d (%d to next)", board.level,
                   LEVEL_STEPS - board.level_progress);
     textout_ex(page, f, line, 0, 60, -1, -1);
-    std::snprintf(line, sizeof line, "Highscore: %d", play.top_score);
+    std::snprintf(line, sizeof line, "Highscore: %d", top_score);
     textout_ex(page, f, line, 0, 80, -1, -1);
-    record_rect(0, 0, HUD_W, HUD_H);
+    dirty_record(dirty, 0, 0, HUD_W, HUD_H);
     if (board.zaps == 0) {
         const char *warning = "No zaps!";
         int w = text_length(f, warning);
         textout_centre_ex(page, f, warning, WARNING_X, WARNING_Y, -1, -1);
-        record_rect(WARNING_X - w / 2, WARNING_Y, w, text_height(f));
+        dirty_record(dirty, WARNING_X - w / 2, WARNING_Y, w, text_height(f));
+    }
+}
+
+}  // namespace
+
+void plan_blocks(DirtyRects &dirty, const Board &board)
+{
+    for_each_block(board, [&](BITMAP *b, int x, int y) { dirty_plan(dirty, b, x, y, CELL, CELL); });
+}
+
+void draw_particles(DirtyRects &dirty, const Particles &particles)
+{
+    BITMAP *page = pages.draw_page;
+    // Rows above the pile's top hold no dust.
+    const int top = particles.dust_top;
+    if (top < DUST_H)
+        masked_blit(particles.dust, page, 0, top, 0, DUST_Y + top, DUST_W, DUST_H - top);
+    for (int i = 0; i < particles.count; i++) {
+        const Particle &p = particles.particle[i];
+        int x = fix_to_pixel(p.x), y = fix_to_pixel(p.y);
+        putpixel(page, x, y, p.colour);
+        dirty_record_pixel(dirty, x, y);
     }
 }
 
@@ -207,14 +213,14 @@ void draw_table_backdrop()
         hline(page, left + 8, 118 + 30 * row, right - 8, rule);
 }
 
-void draw_frame(int px, int py)
+void draw_frame(DirtyRects &dirty, const Game &game)
 {
-    draw_blocks();
-    draw_hover(px, py);
-    draw_particles();
-    draw_gravity_indicator();
-    draw_pointer(px, py);
-    draw_hud();
+    draw_blocks(dirty, game.board);
+    draw_outline(dirty, game.pointer);
+    draw_particles(dirty, game.particles);
+    draw_gravity_indicator(dirty, game.board.gravity_flag);
+    draw_pointer(dirty, game.pointer);
+    draw_hud(dirty, game.board, game.top_score);
 }
 
 }  // namespace tiltpile

@@ -1,18 +1,33 @@
 // tiltpile: start-up, title/game loop and shutdown.
 #include <allegro.h>
 
-#include "tiltpile/screen_game.h"
-#include "tiltpile/screen_title.h"
-#include "tiltpile/sound.h"
+#include "shell/hiscore.h"
 #include "shell/pages.h"
 #include "shell/program.h"
 #include "shell/system.h"
-#include "tiltpile/data.h"
 #include "shell/timing.h"
+#include "tiltpile/data.h"
+#include "tiltpile/draw.h"
+#include "tiltpile/scores.h"
+#include "tiltpile/screen_game.h"
+#include "tiltpile/screen_title.h"
+#include "tiltpile/sound.h"
 
 namespace tiltpile {
 
 static const char TITLE[] = "Tiltpile V1.0";  // names the version a recording belongs to
+
+// Once the datafile is loaded: effects play its samples, the high-score
+// table takes its font, backdrop and pointer.
+static void use_data()
+{
+    sounds.play = play_datafile_sample;
+    score_table_setup(item_font());
+    hiscore.config.screen_start = draw_table_backdrop;
+    hiscore.config.pointer = item_sprite(ITEM_POINTER);
+    hiscore.config.pointer_hot_x = POINTER_HOT_X;
+    hiscore.config.pointer_hot_y = POINTER_HOT_Y;
+}
 
 static void last_screen()
 {
@@ -37,10 +52,11 @@ int main(int argc, char **argv)
     if (load_tiltdata() < 0)
         return program_fail(data_error(TILTDATA_FILE).c_str(), {nullptr, tiltpile_sound_stop, nullptr, nullptr});
     clock_start(TICKS_100HZ);
-    tiltpile_setup();
+    use_data();
 
-    while (title_screen() != TITLE_QUIT)
-        play_game();
+    Hover hover{};  // the block last pointed at, kept from game to game
+    while (title_screen() != TitleChoice::QUIT)
+        play_game(hover);
     program_stop({last_screen, tiltpile_sound_stop, unload_tiltdata, nullptr});
     return EXIT_OK;
 }

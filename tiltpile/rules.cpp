@@ -1,10 +1,6 @@
 #include "tiltpile/rules.h"
 
-#include <cstdlib>
-
 namespace tiltpile {
-
-Board board;
 
 namespace {
 
@@ -77,20 +73,10 @@ void fill(Board &b, int r, int c)
     }
 }
 
-void queue_event(Board &b, int kind, int row, int column, int colour)
+// The block of (r, c) leaves the board; the event names its colour.
+void remove_block(Board &b, int r, int c, EventKind kind, std::vector<Event> &events)
 {
-    if (b.event_count < BOARD_EVENTS_MAX)
-        b.events[b.event_count++] = BoardEvent{kind, row, column, colour};
-}
-
-void burst(Board &b, int r, int c)
-{
-    queue_event(b, EVENT_BURST, r, c, b.cell[r][c].colour);
-}
-
-void remove_block(Board &b, int r, int c)
-{
-    burst(b, r, c);
+    events.push_back(Event{kind, c, r, b.cell[r][c].colour});
     b.cell[r][c].colour = EMPTY;
 }
 
@@ -110,18 +96,38 @@ int run_length(const Board &b, int r, int c, bool by_shape)
     return n;
 }
 
-void level_up(Board &b)
+// The top three rows are cleared, the wall positions among them included.
+void level_up(Board &b, std::vector<Event> &events)
 {
     b.level++;
     b.level_progress -= LEVEL_STEPS;
     b.score += 100 * b.level;
-    queue_event(b, EVENT_LEVEL_UP, 0, 0, 0);
+    events.push_back(Event{EventKind::LEVEL_UP, -1, -1, b.level});
     for (int r = 3; r >= 1; r--)
         for (int c = 1; c <= 5; c++) {
             if (is_block(b.cell[r][c]))
-                burst(b, r, c);
+                remove_block(b, r, c, EventKind::CLEARED, events);
             b.cell[r][c].colour = EMPTY;
         }
+}
+
+// The buttons of a tick: a zap, a gravity turn.
+void buttons(Board &b, const TickInput &in, std::vector<Event> &events)
+{
+    if (!in.left || b.zaps != 0) {
+        const bool press = in.left && !b.left_held;
+        b.left_held = in.left;
+        if (press) {
+            if (b.combo_points) {
+                b.last_combo = b.combo_points;
+                b.combo_points = 0;
+            }
+            zap_cell(b, in.row, in.col, events);
+        }
+    }
+    if (in.right && !b.right_held)
+        b.gravity_flag = 1 - b.gravity_flag;
+    b.right_held = in.right;
 }
 
 }  // namespace
@@ -136,9 +142,9 @@ bool at_rest(const Cell &c)
     return c.x_offset == 0 && c.y_offset == 0;
 }
 
-void board_reset(Board &b)
+Board board_new(uint64_t seed)
 {
-    b = Board{};
+    Board b{};
     for (auto &row : b.cell)
         for (Cell &c : row)
             c = Cell{WALL, WALL, 0, 0, 0};
@@ -147,37 +153,23 @@ void board_reset(Board &b)
             b.cell[r][c] = Cell{EMPTY, EMPTY, 0, 0, 0};
     for (const Start &s : start_blocks)
         b.cell[s.row][s.column] = Cell{s.colour, s.shape, 0, 0, 0};
-}
-
-void board_start_values(Board &b)
-{
-    b.game_over = 0;
-    b.combo_points = 0;
-    b.score = 0;
-    b.last_combo = 0;
-    b.drop_timer = 0;
     b.level = 1;
-    b.level_progress = 0;
-    b.gravity_flag = 0;
     b.zaps = START_ZAPS;
-    b.left_held = b.right_held = false;
-}
-
-void board_fill_queue(Board &b)
-{
+    random_seed(b.rng, seed);
     for (QueuedBlock &q : b.next_blocks) {
         q.colour = random_below(b.rng, 4);
         q.shape = random_below(b.rng, 4);
     }
+    return b;
 }
 
-void zap_cell(Board &b, int row, int column)
+void zap_cell(Board &b, int row, int column, std::vector<Event> &events)
 {
     if (row < 0 || row >= BOARD_SIZE || column < 0 || column >= BOARD_SIZE ||
         !is_block(b.cell[row][column]))
         return;
     b.zaps--;
-    remove_block(b, row, column);
+    remove_block(b, row, column, EventKind::ZAPPED, events);
 }
 
 void gravity_step(Board &b)
@@ -190,7 +182,7 @@ void gravity_step(Board &b)
         }
 }
 
-void drop_step(Board &b)
+void drop_step(Board &b, std::vector<Event> &events)
 {
     if (--b.drop_timer >= 0)
         return;
@@ -203,16 +195,16 @@ void drop_step(Board &b)
     top.colour = b.next_blocks[0].colour;
     top.shape = b.next_blocks[0].shape;
     top.x_offset = 0;
-    top.y_offset = -cell_screen_y(TOP_ROW);
+    top.y_offset = -DROP_FALL;
     for (int i = 0; i < QUEUE_SIZE - 1; i++)
         b.next_blocks[i] = b.next_blocks[i + 1];
     QueuedBlock &last = b.next_blocks[QUEUE_SIZE - 1];
     last.colour = random_below(b.rng, 4);
     last.shape = random_below(b.rng, 4);
-    queue_event(b, EVENT_DROP, 0, 0, 0);
+    events.push_back(Event{EventKind::DROPPED, TOP_COLUMN, TOP_ROW, top.colour});
 }
 
-void match_step(Board &b)
+void match_step(Board &b, std::vector<Event> &events)
 {
     int points = 0, zaps = 0;
     for (int r = BOARD_SIZE - 1; r >= 1; r--)
@@ -236,7 +228,7 @@ void match_step(Board &b)
         for (int c = 1; c <= 5; c++)
             if (b.cell[r][c].matched) {
                 b.cell[r][c].matched = 0;
-                remove_block(b, r, c);
+                remove_block(b, r, c, EventKind::CLEARED, events);
             }
     if (points) {
         b.score += points;
@@ -245,27 +237,20 @@ void match_step(Board &b)
     if (zaps)
         b.zaps += zaps;
     while (b.level_progress > LEVEL_STEPS - 1)
-        level_up(b);
+        level_up(b, events);
 }
 
-void rules_tick(Board &b, const TickInput &in)
+TickResult rules_tick(Board &b, const TickInput &in)
 {
-    if (!in.left || b.zaps != 0) {
-        const bool press = in.left && !b.left_held;
-        b.left_held = in.left;
-        if (press) {
-            if (b.combo_points) {
-                b.last_combo = b.combo_points;
-                b.combo_points = 0;
-            }
-            zap_cell(b, in.row, in.column);
-        }
-    }
-    if (in.right && !b.right_held)
-        b.gravity_flag = 1 - b.gravity_flag;
-    b.right_held = in.right;
+    TickResult result{Outcome::ESCAPED, {}};
+    if (in.escape)
+        return result;
+    buttons(b, in, result.events);
     gravity_step(b);
-    drop_step(b);
+    drop_step(b, result.events);
+    match_step(b, result.events);
+    result.outcome = b.game_over ? Outcome::LOST : Outcome::PLAY_ON;
+    return result;
 }
 
 void board_finish(Board &b)

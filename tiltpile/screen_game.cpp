@@ -1,60 +1,58 @@
 #include "tiltpile/screen_game.h"
 
-#include <algorithm>
+#include <allegro.h>
 
-#include "tiltpile/rules.h"
-#include "tiltpile/draw_dirty.h"
-#include "tiltpile/draw.h"
 #include "shell/hiscore.h"
 #include "shell/input.h"
 #include "shell/loop.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
-#include "tiltpile/draw_particles.h"
-#include "tiltpile/scores.h"
-#include "tiltpile/screen_game_tick.h"
-#include "tiltpile/sound.h"
 #include "tiltpile/data.h"
-#include "shell/timing.h"
+#include "tiltpile/draw.h"
+#include "tiltpile/scores.h"
 
 namespace tiltpile {
 
-void tiltpile_setup()
-{
-    sounds.play = play_datafile_sample;
-    score_table_setup(item_font());
-    hiscore.config.screen_start = draw_table_backdrop;
-    hiscore.config.pointer = item_sprite(ITEM_POINTER);
-    hiscore.config.pointer_hot_x = POINTER_HOT_X;
-    hiscore.config.pointer_hot_y = POINTER_HOT_Y;
-    play_reset();
-}
+namespace {
 
-static void release_game()
+// When the board fills up, the last board stays this many ticks (1.5 s)
+// with GAME_OVER on a plate at GAME_OVER_Y before the table.
+const char GAME_OVER[] = "Game over";
+enum { GAME_OVER_TICKS = 150, GAME_OVER_Y = 226, GAME_OVER_MARGIN = 24 };
+
+void release_game(Game &game)
 {
     art_close();
-    particles_close();
+    particles_close(game.particles);
 }
 
 // Everything a game draws with exists, or the game is not played.
-static bool open_game()
+bool open_game(Game &game)
 {
-    if (art_open() == 0 && particles_open() == 0)
+    if (art_open() == 0 && particles_open(game.particles) == 0)
         return true;
-    release_game();
+    release_game(game);
     allegro_message("Not enough memory to start a game\n");
     return false;
 }
 
-// The board as it ended, with "Game over" over it, for a moment before
-// the table; the game's rules have stopped.
-static void hold_game_over(BITMAP *background)
+// The next page, with what it showed two frames ago erased, and the
+// pointer of the frame to come.
+void start_frame(DirtyRects &dirty, Game &game, BITMAP *background)
 {
     show_page(SHOW_PRESENT);
-    plan_blocks();
-    erase_dirty(pages.draw_page, background);
-    draw_frame(sampled.mouse_x, sampled.mouse_y);
+    plan_blocks(dirty, game.board);
+    dirty_restore(dirty, pages.draw_page, background);
+    point_at(game, sampled.mouse_x, sampled.mouse_y);
+}
+
+// The board as it ended, with "Game over" over it, for a moment before
+// the table; the game's rules have stopped.
+void hold_game_over(DirtyRects &dirty, Game &game, BITMAP *background)
+{
+    start_frame(dirty, game, background);
+    draw_frame(dirty, game);
     FONT *f = item_font();
     const int w = text_length(f, GAME_OVER), h = text_height(f);
     draw_plate(pages.draw_page, SCREEN_W / 2 - w / 2 - GAME_OVER_MARGIN, GAME_OVER_Y - 10,
@@ -64,11 +62,12 @@ static void hold_game_over(BITMAP *background)
     loop_hold(GAME_OVER_TICKS);
 }
 
-void play_game()
+}  // namespace
+
+void play_game(Hover &hover)
 {
     BITMAP *background = item_bitmap(ITEM_BACKGROUND);
-    board_reset(board);
-    dirty_reset();
+    DirtyRects dirty = game_dirty();
     for (int i = 0; i < 2; i++) {
         blit(background, pages.draw_page, 0, 0, 0, 0, background->w, background->h);
         show_page(SHOW_PRESENT);
@@ -77,41 +76,35 @@ void play_game()
     palette_show(art.palette);
     wait_mouse_release(MOUSE_LEFT);
     input_ticks_drop();
-    play.top_score = hiscore_top(SCORE_TABLE);
-    board_start_values(board);
-    random_seed(board.rng, session_seed_next());
-    board_fill_queue(board);
-    if (!open_game())
+    Game game{};
+    game.top_score = hiscore_top(SCORE_TABLE);
+    game.board = board_new(session_seed_next());
+    if (!open_game(game))
         return;
-    random_seed(particles.rng, session_seed_next());
+    random_seed(game.particles.rng, session_seed_next());
 
+    Outcome outcome = Outcome::PLAY_ON;
     const auto frame = [&] {
-        show_page(SHOW_PRESENT);
-        plan_blocks();
-        erase_dirty(pages.draw_page, background);
-        play_hover(sampled.mouse_x, sampled.mouse_y);
-        draw_frame(sampled.mouse_x, sampled.mouse_y);
+        start_frame(dirty, game, background);
+        play_hover(hover, game.pointer);
+        draw_frame(dirty, game);
         return true;
     };
     frame();
     loop_run(
-        [] {
-            if (sampled.key(KEY_ESC) || quit_requested())
-                return false;
-            play_tick(sampled.mouse_x, sampled.mouse_y, sampled.buttons);
-            return !board.game_over;
+        [&] {
+            const bool escape = sampled.key(KEY_ESC) || quit_requested();
+            outcome = play_tick(game, sampled.mouse_x, sampled.mouse_y, sampled.buttons, escape);
+            return outcome == Outcome::PLAY_ON;
         },
         frame);
     wait_key_release(KEY_ESC);
-    if (board.game_over && !quit_requested())
-        hold_game_over(background);
+    if (outcome == Outcome::LOST && !quit_requested())
+        hold_game_over(dirty, game, background);
 
-    board_finish(board);
-    release_game();
-    hiscore_submit(SCORE_TABLE, board.score, board.level);
-    board.score = 0;
-    board.level = 1;
-    board.level_progress = 0;
+    board_finish(game.board);
+    release_game(game);
+    hiscore_submit(SCORE_TABLE, game.board.score, game.board.level);
 }
 
 }  // namespace tiltpile

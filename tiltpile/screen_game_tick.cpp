@@ -1,21 +1,16 @@
 #include "tiltpile/screen_game_tick.h"
 
-#include "tiltpile/rules.h"
-#include "tiltpile/draw_particles.h"
-#include "tiltpile/sound.h"
+#include "shell/input.h"
 #include "tiltpile/data.h"
+#include "tiltpile/draw.h"
+#include "tiltpile/sound.h"
 
 namespace tiltpile {
 
-Play play;
-
-void play_reset()
-{
-    play = Play{};
-}
+namespace {
 
 // Finds the cell under a screen point; false when there is none.
-static bool cell_at(int x, int y, int *row, int *column)
+bool cell_at(int x, int y, int *row, int *column)
 {
     int dx = x - BOARD_X, dy = y - BOARD_Y;
     if (dx < 0 || dy < 0)
@@ -26,6 +21,31 @@ static bool cell_at(int x, int y, int *row, int *column)
     *column = dx / CELL;  // rounds toward zero: the odd rows' left half-cell is column 0
     return *column <= 6 && *row <= 6;
 }
+
+// Raised before the tick's matching: their bursts fly in this tick.
+bool before_matching(EventKind kind)
+{
+    return kind == EventKind::ZAPPED || kind == EventKind::DROPPED;
+}
+
+void play_event(Game &game, const Event &e, bool &burst_sounded)
+{
+    switch (e.kind) {
+    case EventKind::ZAPPED:
+    case EventKind::CLEARED:
+        // Several blocks removed in one tick make one sound.
+        if (!burst_sounded) {
+            burst_sounded = true;
+            play_item(ITEM_SND_BURST, 1000);
+        }
+        spawn_burst(game.particles, cell_screen_x(e.row, e.col), cell_screen_y(e.row), e.value);
+        break;
+    case EventKind::DROPPED: play_item(ITEM_SND_DROP, 1000); break;
+    case EventKind::LEVEL_UP: play_item(ITEM_SND_LEVELUP, 500); break;
+    }
+}
+
+}  // namespace
 
 int cell_column_at(int x, int y)
 {
@@ -39,62 +59,51 @@ int cell_row_at(int x, int y)
     return cell_at(x, y, &row, &column) ? row : -1;
 }
 
-void play_board_events()
+void play_events(Game &game, const std::vector<Event> &events)
 {
-    for (int i = 0; i < board.event_count; i++) {
-        const BoardEvent &e = board.events[i];
-        switch (e.kind) {
-        case EVENT_BURST: spawn_burst(e.column, e.row, e.colour); break;
-        case EVENT_DROP: play_item(ITEM_SND_DROP, 1000); break;
-        case EVENT_LEVEL_UP: play_item(ITEM_SND_LEVELUP, 500); break;
-        }
-    }
-    board.event_count = 0;
+    bool burst_sounded = false;
+    for (const Event &e : events)
+        if (before_matching(e.kind))
+            play_event(game, e, burst_sounded);
+    particles_step(game.particles);
+    for (const Event &e : events)
+        if (!before_matching(e.kind))
+            play_event(game, e, burst_sounded);
 }
 
-void zap_at_mouse(int x, int y)
+Outcome play_tick(Game &game, int px, int py, int buttons, bool escape)
 {
-    int c = cell_column_at(x, y), r = cell_row_at(x, y);
-    if (c < 0 || r < 0)
+    const TickInput in{cell_column_at(px, py), cell_row_at(px, py), (buttons & MOUSE_LEFT) != 0,
+                       (buttons & MOUSE_RIGHT) != 0, escape};
+    const TickResult result = rules_tick(game.board, in);
+    // A game given up ends before anything of the tick moves.
+    if (result.outcome != Outcome::ESCAPED)
+        play_events(game, result.events);
+    return result.outcome;
+}
+
+void point_at(Game &game, int px, int py)
+{
+    PointerView &p = game.pointer;
+    p.x = px;
+    p.y = py;
+    p.col = cell_column_at(px, py);
+    p.row = cell_row_at(px, py);
+    if (p.col < 0 || p.row < 0)
         return;
-    zap_cell(board, r, c);
-    play_board_events();
-}
-
-void play_tick(int px, int py, int buttons)
-{
-    particles.burst_sounded = 0;
-    const TickInput in{cell_row_at(px, py), cell_column_at(px, py), (buttons & LEFT_BUTTON) != 0,
-                       (buttons & RIGHT_BUTTON) != 0};
-    rules_tick(board, in);
-    play_board_events();
-    particles_step();
-    match_step(board);
-    play_board_events();
-}
-
-bool hovered_block(int px, int py, int *column, int *row)
-{
-    int c = cell_column_at(px, py), r = cell_row_at(px, py);
-    if (c < 0 || r < 0)
-        return false;
-    const Cell &cell = board.cell[r][c];
+    const Cell &cell = game.board.cell[p.row][p.col];
     if (!is_block(cell) || !at_rest(cell))
-        return false;
-    *column = c;
-    *row = r;
-    return true;
+        p.col = p.row = -1;
 }
 
-void play_hover(int px, int py)
+void play_hover(Hover &hover, const PointerView &pointer)
 {
-    int c, r;
-    if (!hovered_block(px, py, &c, &r))
+    if (pointer.col < 0)
         return;
-    if (c != play.hover_column || r != play.hover_row) {
+    if (pointer.col != hover.col || pointer.row != hover.row) {
         play_item(ITEM_SND_TICK, 2000);
-        play.hover_column = c;
-        play.hover_row = r;
+        hover.col = pointer.col;
+        hover.row = pointer.row;
     }
 }
 

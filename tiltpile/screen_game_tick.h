@@ -1,43 +1,39 @@
-// One game's input and view around the board's rules: screen points to
-// cells, the pointer's hover tick, and the board's events turned into
-// particles and sounds.
+// The game screen's side of a tick and a frame, around the board's rules:
+// screen points to cells, the tick's input, the rules' events turned into
+// particles and sounds, and the pointer over the board.
 #pragma once
 
-#include "shell/input.h"
+#include <vector>
+
+#include "tiltpile/game.h"
 
 namespace tiltpile {
-
-enum { LEFT_BUTTON = MOUSE_LEFT, RIGHT_BUTTON = MOUSE_RIGHT };
-
-struct Play {
-    int top_score;    // best of the table, shown unchanged through a game
-    int hover_column; // the resting block last pointed at; kept across games
-    int hover_row;
-};
-
-extern Play play;
-
-void play_reset();       // as at program start: hover cell (0, 0)
 
 // Screen point to cell, -1 outside the 7x7 grid.
 int cell_column_at(int x, int y);
 int cell_row_at(int x, int y);
 
-// Zaps the block under the screen point (x, y); a miss costs nothing.
-void zap_at_mouse(int x, int y);
+// A tick's events shown and heard, in the order raised: a burst for every
+// block zapped or cleared (the burst sound once a tick), the drop and the
+// level-up sounds. A zap's burst flies in the tick of the click, a run's
+// from the next: the particles move once, after the zap and the drop and
+// before what the matching cleared.
+void play_events(Game &game, const std::vector<Event> &events);
 
-// Turns the board's queued events into bursts and sounds, in order, and
-// empties the queue.
-void play_board_events();
+// One tick of a game with the pointer at (px, py), the buttons down
+// (MOUSE_* bits) and whether the player gives up: the rules, then what
+// their events show and sound.
+Outcome play_tick(Game &game, int px, int py, int buttons, bool escape);
 
-// One tick with the sampled mouse: burst sound re-armed, the rules' tick
-// (rules_tick, its events, the particles, match_step, its events).
-void play_tick(int px, int py, int buttons);
+// The resting block last pointed at; (0, 0) at the program's start and
+// kept from game to game.
+struct Hover {
+    int col, row;
+};
 
+// The pointer of the coming frame: where it is and the block at rest under it.
+void point_at(Game &game, int px, int py);
 // The pointer over a resting block other than the last one plays the tick.
-void play_hover(int px, int py);
-
-// The block under the pointer that may be outlined, or false.
-bool hovered_block(int px, int py, int *column, int *row);
+void play_hover(Hover &hover, const PointerView &pointer);
 
 }  // namespace tiltpile

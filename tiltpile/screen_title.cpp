@@ -12,7 +12,6 @@
 #include "shell/still_pointer.h"
 #include "tiltpile/data.h"
 #include "tiltpile/draw.h"
-#include "tiltpile/screen_game_tick.h"
 
 namespace tiltpile {
 
@@ -60,7 +59,7 @@ void draw_title()
 
 }  // namespace
 
-int title_screen()
+TitleChoice title_screen()
 {
     wait_key_release(KEY_ESC);
     wait_mouse_release(MOUSE_LEFT);
@@ -73,19 +72,19 @@ int title_screen()
 
     StillPointer pointer;
     still_pointer_open(pointer, item_sprite(ITEM_POINTER), POINTER_HOT_X, POINTER_HOT_Y);
-    int result = TITLE_PLAY;
+    TitleChoice choice = TitleChoice::PLAY;
     loop_ticks([&] {
         if (sampled.key(KEY_ESC) || quit_requested()) {
-            result = TITLE_QUIT;
+            choice = TitleChoice::QUIT;
             return false;
         }
-        if (sampled.buttons & LEFT_BUTTON)
+        if (sampled.buttons & MOUSE_LEFT)
             return false;
         still_pointer_step(pointer, sampled.mouse_x, sampled.mouse_y);
         return true;
     });
     still_pointer_close(pointer);
-    return result;
+    return choice;
 }
 
 }  // namespace tiltpile

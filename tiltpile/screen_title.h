@@ -3,8 +3,8 @@
 
 namespace tiltpile {
 
-enum { TITLE_PLAY = 1, TITLE_QUIT = 5 };
+enum class TitleChoice { PLAY, QUIT };
 
-int title_screen();
+TitleChoice title_screen();
 
 }  // namespace tiltpile

@@ -9,11 +9,6 @@ namespace tiltpile {
 
 Sounds sounds;
 
-void sounds_reset()
-{
-    sounds = Sounds{};
-}
-
 void play_item(int item, int frequency)
 {
     if (sounds.play)

@@ -1,5 +1,6 @@
-// tiltpile's effects: where the rules ask for a sample, the program plays
-// datafile items through the shared sound layer and tests record the requests.
+// tiltpile's effects: the datafile's samples that a game's events and its
+// pointer ask for, played through the shared sound layer (tests record the
+// requests instead).
 #pragma once
 
 namespace tiltpile {
@@ -12,7 +13,6 @@ struct Sounds {
 
 extern Sounds sounds;
 
-void sounds_reset();  // silent
 void play_item(int item, int frequency);
 
 // Effects through the shared sound layer: started before the display opens,

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <functional>
 
-#include "tiltpile/rules.h"
+#include "tiltpile/draw.h"
 #include "tilt_gen.h"
 
 using namespace tiltpile;

@@ -9,12 +9,10 @@
 #include <cstring>
 
 #include "bench/tick_share.h"
-#include "tiltpile/rules.h"
-#include "tiltpile/draw_dirty.h"
-#include "tiltpile/draw.h"
 #include "pages.h"
-#include "tiltpile/draw_particles.h"
 #include "tiltpile/data.h"
+#include "tiltpile/draw.h"
+#include "tiltpile/screen_game_tick.h"
 
 using namespace tiltpile;
 
@@ -24,26 +22,19 @@ const double TICK_SECONDS = 0.01;
 
 
 // Twelve bursts high on the board: 6000 particles, all in the air.
-void fill_particles()
+void fill_particles(Particles &particles)
 {
-    particles_open();
+    particles_open(particles);
     for (int r = 1; r <= 3; r++)
-        for (int c = 2; c <= 5; c++) {
-            // A burst takes its colour from the cell; the board stays as it was.
-            int colour = board.cell[r][c].colour;
-            board.cell[r][c].colour = (r + c) % 4;
-            spawn_burst(c, r, board.cell[r][c].colour);
-            board.cell[r][c].colour = colour;
-        }
+        for (int c = 2; c <= 5; c++)
+            spawn_burst(particles, cell_screen_x(r, c), cell_screen_y(r), (r + c) % 4);
 }
 
 // Every playable cell holds a block, the last one still sliding.
-void fill_board()
+void fill_board(Board &board)
 {
-    board_reset(board);
-    board_start_values(board);
+    board = board_new(3);
     std::srand(3);
-    board_fill_queue(board);
     for (int r = 1; r <= 5; r++)
         for (int c = 1; c <= 5; c++)
             if (board.cell[r][c].colour == EMPTY)
@@ -57,15 +48,15 @@ void BM_ParticlesStepAndDraw(benchmark::State &state)
 {
     BITMAP *page = create_bitmap_ex(8, 640, 480);
     pages.draw_page = page;
-    dirty_reset();
-    fill_particles();
-    static Particles saved;
+    DirtyRects dirty = game_dirty();
+    static Particles particles, saved;
+    fill_particles(particles);
     std::memcpy(&saved, &particles, sizeof saved);
     TickShare share;
     for (auto _ : state) {
         share.start();
-        particles_step();
-        draw_particles();
+        particles_step(particles);
+        draw_particles(dirty, particles);
         share.stop();
         state.PauseTiming();
         std::memcpy(&particles, &saved, sizeof saved);
@@ -74,7 +65,7 @@ void BM_ParticlesStepAndDraw(benchmark::State &state)
     }
     report_tick_percent(state, share, TICK_SECONDS);
     state.counters["particles"] = saved.count;
-    particles_close();
+    particles_close(particles);
     destroy_bitmap(page);
 }
 BENCHMARK(BM_ParticlesStepAndDraw);
@@ -85,22 +76,24 @@ void BM_WholeFrame(benchmark::State &state)
     BITMAP *background = item_bitmap(ITEM_BACKGROUND);
     for (BITMAP *p : page)
         blit(background, p, 0, 0, 0, 0, 640, 480);
-    fill_board();
+    static Game game;
+    fill_board(game.board);
     art_open();
-    fill_particles();
-    dirty_reset();
+    fill_particles(game.particles);
+    point_at(game, 300, 330);  // over a resting block: the outline too
+    DirtyRects dirty = game_dirty();
     int n = 0;
     TickShare share;
     share.start();
     for (auto _ : state) {
         pages.draw_page = page[n++ & 1];
-        erase_dirty(pages.draw_page, background);
-        draw_frame(300, 330);  // pointer over a resting block: the outline too
+        dirty_restore(dirty, pages.draw_page, background);
+        draw_frame(dirty, game);
     }
     share.stop();
     report_tick_percent(state, share, TICK_SECONDS);
     art_close();
-    particles_close();
+    particles_close(game.particles);
     for (BITMAP *p : page)
         destroy_bitmap(p);
 }

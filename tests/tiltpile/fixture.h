@@ -1,12 +1,12 @@
-// A fresh game for each rules test, with the samples it asks for recorded.
+// A fresh game for each test of the game screen's side: the starting board
+// from seed 1, a clear dust pile, and the samples it asks for recorded.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
-#include "tiltpile/rules.h"
+#include "tiltpile/game.h"
 
 struct Played {
     int item, frequency;
@@ -15,16 +15,11 @@ struct Played {
 
 extern std::vector<Played> played;
 
-struct Game : ::testing::Test {
+struct GameFixture : ::testing::Test {
+    tiltpile::Game game{};
+    tiltpile::Board &board = game.board;
+    tiltpile::Particles &particles = game.particles;
+
     void SetUp() override;
     void TearDown() override;
 };
-
-// An empty board: the 17 playable cells empty, walls around, start values.
-void clear_board();
-// Places a block at rest.
-void put(int row, int column, int colour, int shape);
-// Row `row` as five cells from column 1: "c.s" per cell (colour, shape),
-// "--" for empty; e.g. "0.1 0.2 -- 1.1 2.3".
-void put_row(int row, const std::string &cells);
-int blocks_on_board();

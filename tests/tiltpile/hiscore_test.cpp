@@ -11,7 +11,6 @@
 #include "tiltpile/scores.h"
 #include "hiscore.h"
 #include "../common/wide_font.h"
-#include "tiltpile/reset_all.h"
 #include "temp_folder.h"
 
 using namespace tiltpile;
@@ -23,7 +22,7 @@ struct Table : ::testing::Test {
     void SetUp() override
     {
         score_table_setup(nullptr);
-        tiltpile_reset_all();
+        hiscore_reset();
         dir.enter();
     }
     static void save(const std::string &text)

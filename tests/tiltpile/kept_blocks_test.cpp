@@ -8,14 +8,11 @@
 #include <cstring>
 
 #include "datcheck.h"
+#include "shell/input.h"
 #include "shell/pages.h"
-#include "tiltpile/rules.h"
-#include "tiltpile/draw_dirty.h"
-#include "tiltpile/draw.h"
-#include "tiltpile/draw_particles.h"
-#include "tiltpile/screen_game_tick.h"
-#include "tiltpile/reset_all.h"
 #include "tiltpile/data.h"
+#include "tiltpile/draw.h"
+#include "tiltpile/screen_game_tick.h"
 
 using namespace tiltpile;
 
@@ -35,14 +32,14 @@ int differing(BITMAP *a, BITMAP *b)
 
 TEST(KeptBlocks, FramesMatchFramesDrawnWhole)
 {
-    tiltpile_reset_all();
     tiltdata = load_datafile((game_dir() + "/tiltdata.dat").c_str());
     ASSERT_NE(tiltdata, nullptr);
     ASSERT_EQ(art_open(), 0);
-    ASSERT_EQ(particles_open(), 0);
-    board_start_values(board);
-    random_seed(board.rng, 5);
-    board_fill_queue(board);
+    Game game{};
+    ASSERT_EQ(particles_open(game.particles), 0);
+    game.board = board_new(5);
+    DirtyRects dirty = game_dirty();
+    Hover hover{};
 
     BITMAP *background = item_bitmap(ITEM_BACKGROUND);
     BITMAP *page[2], *whole = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -51,31 +48,31 @@ TEST(KeptBlocks, FramesMatchFramesDrawnWhole)
         blit(background, p, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
     int kept = 0, bursts = 0;
-    for (int f = 0; f < 3000 && !board.game_over; f++) {
+    Outcome outcome = Outcome::PLAY_ON;
+    for (int f = 0; f < 3000 && outcome == Outcome::PLAY_ON; f++) {
         const int mx = 90 + (f * 7) % 460, my = 10 + (f * 5) % 420;
         BITMAP *p = page[f & 1];
         pages.draw_page = p;
-        plan_blocks();
-        erase_dirty(p, background);
+        plan_blocks(dirty, game.board);
+        dirty_restore(dirty, p, background);
         for (const DirtyItem &i : dirty.current_items)
             kept += i.kept;
-        play_hover(mx, my);
-        draw_frame(mx, my);
+        point_at(game, mx, my);
+        play_hover(hover, game.pointer);
+        draw_frame(dirty, game);
 
         // The same frame on the background alone, with nothing planned.
-        DirtyRects saved = dirty;
-        dirty_reset();
+        DirtyRects fresh = game_dirty();
         blit(background, whole, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
         pages.draw_page = whole;
-        draw_frame(mx, my);
-        dirty = saved;
+        draw_frame(fresh, game);
         ASSERT_EQ(differing(p, whole), 0) << "frame " << f;
 
         const int ticks = f % 11 == 0 ? 0 : f % 7 == 0 ? 2 : 1;
-        for (int t = 0; t < ticks; t++) {
-            const int buttons = (f % 45 == 0 ? LEFT_BUTTON : 0) | (f % 301 == 0 ? RIGHT_BUTTON : 0);
-            play_tick(mx, my, buttons);
-            bursts += particles.count > 0;
+        for (int t = 0; t < ticks && outcome == Outcome::PLAY_ON; t++) {
+            const int buttons = (f % 45 == 0 ? MOUSE_LEFT : 0) | (f % 301 == 0 ? MOUSE_RIGHT : 0);
+            outcome = play_tick(game, mx, my, buttons, false);
+            bursts += game.particles.count > 0;
         }
     }
     EXPECT_GT(kept, 1000) << "blocks at rest are kept";
@@ -84,5 +81,7 @@ TEST(KeptBlocks, FramesMatchFramesDrawnWhole)
     for (BITMAP *p : page)
         destroy_bitmap(p);
     destroy_bitmap(whole);
-    tiltpile_reset_all();
+    particles_close(game.particles);
+    art_close();
+    unload_tiltdata();
 }

@@ -1,15 +1,29 @@
-// The rules of the board: layout, pointing, sliding, drops, zaps, runs,
-// scoring and level-ups.
-#include <cstdlib>
+// The steps of the board's rules, each alone: layout, sliding, drops, zaps,
+// runs, scoring and level-ups, and the events they raise.
+#include <gtest/gtest.h>
 
-#include "fixture.h"
-#include "tiltpile/draw_particles.h"
-#include "tiltpile/screen_game_tick.h"
-#include "tiltpile/data.h"
+#include <iterator>
+
+#include "board_cells.h"
 
 using namespace tiltpile;
 
-using BoardRules = Game;
+namespace {
+
+struct BoardRules : ::testing::Test {
+    Board board = board_new(1);
+    std::vector<Event> events;
+};
+
+int count(const std::vector<Event> &events, EventKind kind)
+{
+    int n = 0;
+    for (const Event &e : events)
+        n += e.kind == kind;
+    return n;
+}
+
+}  // namespace
 
 TEST_F(BoardRules, ResetLaysOutWallsPlayableCellsAndStartingBlocks)
 {
@@ -47,28 +61,6 @@ TEST_F(BoardRules, ResetLaysOutWallsPlayableCellsAndStartingBlocks)
     EXPECT_EQ(board.drop_timer, 0);
 }
 
-TEST(Pointing, ScreenPointsMapToStaggeredCells)
-{
-    struct Case {
-        int x, y, column, row;
-    } cases[] = {
-        {63, 100, -1, -1},             // left of the board
-        {100, 19, -1, -1},             // above it
-        {64, 20, 0, 0},                // the corner of (0, 0)
-        {64 + 10, 20 + 64 + 5, 0, 1},  // odd row: the half cell on the left is column 0
-        {64 + 32 + 64 * 3, 84, 3, 1},  // the top cell (1, 3)
-        {64 + 64 * 3 + 63, 20 + 64 * 2 + 63, 3, 2},
-        {64 + 64 * 7, 30, -1, -1},     // column 7
-        {100, 20 + 64 * 7, -1, -1},    // row 7
-        {64 + 64 * 6 + 40, 20 + 64 * 5, 6, 5},  // the wall column still counts
-    };
-    for (const Case &k : cases) {
-        SCOPED_TRACE(testing::Message() << "point " << k.x << "," << k.y);
-        EXPECT_EQ(cell_column_at(k.x, k.y), k.column);
-        EXPECT_EQ(cell_row_at(k.x, k.y), k.row);
-    }
-}
-
 TEST_F(BoardRules, TopBlockSlidesTheWayGravityPoints)
 {
     struct Case {
@@ -76,9 +68,9 @@ TEST_F(BoardRules, TopBlockSlidesTheWayGravityPoints)
     } cases[] = {{0, 3, 32}, {1, 4, -32}};
     for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "gravity " << k.gravity);
-        board_reset(board);
+        board = board_new(1);
         board.gravity_flag = k.gravity;
-        put(1, 3, 1, 2);
+        put(board, 1, 3, 1, 2);
         gravity_step(board);
         const Cell &to = board.cell[2][k.to_column];
         EXPECT_EQ(board.cell[1][3].colour, EMPTY);
@@ -117,15 +109,15 @@ TEST_F(BoardRules, CellFillsOnlyFromExactlyOneRestingUpperNeighbour)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        board_reset(board);
-        clear_board();
+        board = board_new(1);
+        clear_board(board);
         if (k.left)
             board.cell[4][3] = Cell{0, 0, 0, k.left_moving ? -5 : 0, 0};
         if (k.right)
             board.cell[4][4] = Cell{1, 1, 0, k.right_moving ? -5 : 0, 0};
         // Keep everything else from falling: only row 5's (5, 3) is open.
         for (int c : {1, 2, 4, 5})
-            put(5, c, 3, 3);
+            put(board, 5, c, 3, 3);
         gravity_step(board);
         EXPECT_EQ(board.cell[5][3].colour, k.filled_colour);
     }
@@ -133,13 +125,13 @@ TEST_F(BoardRules, CellFillsOnlyFromExactlyOneRestingUpperNeighbour)
 
 TEST_F(BoardRules, RestingColumnMovesDownTogetherInOneTick)
 {
-    clear_board();
+    clear_board(board);
     // A straight diagonal chain (1,3) -> (2,3) -> (3,2) -> (4,2) -> (5,1)
     // with every lower cell empty: each block moves one step this tick.
-    put(1, 3, 0, 0);
-    put(2, 3, 1, 1);
-    put(3, 2, 2, 2);
-    put(4, 2, 3, 3);
+    put(board, 1, 3, 0, 0);
+    put(board, 2, 3, 1, 1);
+    put(board, 3, 2, 2, 2);
+    put(board, 4, 2, 3, 3);
     gravity_step(board);
     EXPECT_EQ(board.cell[5][1].colour, 3);
     EXPECT_EQ(board.cell[4][2].colour, 2);
@@ -159,11 +151,10 @@ TEST_F(BoardRules, UnreachableCellsStayEmpty)
         if (t % 500 == 0)
             board.gravity_flag ^= 1;
         gravity_step(board);
-        drop_step(board);
+        drop_step(board, events);
         if (t % 300 == 299)
             for (int c = 1; c <= 5; c++)
-                if (is_block(board.cell[5][c]))
-                    zap_at_mouse(64 + 32 + 64 * c + 5, 20 + 64 * 5 + 5);
+                zap_cell(board, 5, c, events);
         ASSERT_EQ(board.cell[2][2].colour, EMPTY);
         ASSERT_EQ(board.cell[4][1].colour, EMPTY);
     }
@@ -175,34 +166,36 @@ TEST_F(BoardRules, DropsOnFirstTickThenEvery257Ticks)
     for (int i = 0; i < QUEUE_SIZE; i++)
         queue[i] = board.next_blocks[i];
 
-    drop_step(board);
-    play_board_events();
+    drop_step(board, events);
     const Cell &top = board.cell[1][3];
     EXPECT_EQ(top.colour, queue[0].colour);
     EXPECT_EQ(top.shape, queue[0].shape);
-    EXPECT_EQ(top.y_offset, -84) << "starts at the top edge of the screen";
+    EXPECT_EQ(top.y_offset, -84) << "starts at the height of the queue";
     EXPECT_EQ(board.drop_timer, 256);
     for (int i = 0; i < QUEUE_SIZE - 1; i++)
         EXPECT_EQ(board.next_blocks[i].colour, queue[i + 1].colour);
-    EXPECT_EQ(played, (std::vector<Played>{{ITEM_SND_DROP, 1000}}));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, EventKind::DROPPED);
+    EXPECT_EQ(events[0].col, 3);
+    EXPECT_EQ(events[0].row, 1);
+    EXPECT_EQ(events[0].value, queue[0].colour);
 
     // The top cell occupied between drops is fine...
     for (int t = 0; t < 256; t++)
-        drop_step(board);
+        drop_step(board, events);
     EXPECT_EQ(board.game_over, 0);
     EXPECT_EQ(board.drop_timer, 0);
-    // ...at the moment of the next drop it ends the game, with no sound.
-    drop_step(board);
+    // ...at the moment of the next drop it ends the game, with no drop.
+    drop_step(board, events);
     EXPECT_EQ(board.game_over, 1);
-    EXPECT_EQ(played.size(), 1u);
+    EXPECT_EQ(events.size(), 1u);
 
     // With the top free the drop interval does not depend on the level.
-    board_reset(board);
-    board_start_values(board);
+    board = board_new(1);
     board.level = 7;
     int drops = 0;
     for (int t = 0; t < 257 * 3; t++) {
-        drop_step(board);
+        drop_step(board, events);
         if (board.cell[1][3].colour != EMPTY) {
             drops++;
             board.cell[1][3].colour = EMPTY;
@@ -215,30 +208,36 @@ TEST_F(BoardRules, ZapCostsOneOnlyWhenItHitsABlock)
 {
     struct Case {
         const char *name;
-        int x, y;
+        int row, column;
         int zaps_after;
     } cases[] = {
-        {"block (5,1)", 64 + 32 + 64 + 10, 20 + 64 * 5 + 10, 7},
-        {"empty (4,1)", 64 + 64 + 10, 20 + 64 * 4 + 10, 8},
-        {"wall (5,0)", 64 + 32 + 10, 20 + 64 * 5 + 10, 8},
-        {"outside", 10, 10, 8},
+        {"block (5,1)", 5, 1, 7},
+        {"empty (4,1)", 4, 1, 8},
+        {"wall (5,0)", 5, 0, 8},
+        {"off the grid", -1, -1, 8},
+        {"past the grid", 7, 3, 8},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        board_reset(board);
-        board.zaps = 8;
-        particles.count = 0;
-        int blocks = blocks_on_board();
-        zap_at_mouse(k.x, k.y);
+        board = board_new(1);
+        events.clear();
+        int blocks = blocks_on_board(board);
+        zap_cell(board, k.row, k.column, events);
         EXPECT_EQ(board.zaps, k.zaps_after);
         bool hit = k.zaps_after == 7;
-        EXPECT_EQ(blocks_on_board(), blocks - hit);
-        EXPECT_EQ(particles.count, hit ? 500 : 0);
+        EXPECT_EQ(blocks_on_board(board), blocks - hit);
+        ASSERT_EQ(events.size(), hit ? 1u : 0u);
+        if (hit) {
+            EXPECT_EQ(events[0].kind, EventKind::ZAPPED);
+            EXPECT_EQ(events[0].col, 1);
+            EXPECT_EQ(events[0].row, 5);
+            EXPECT_EQ(events[0].value, 0) << "the colour of the block zapped";
+        }
     }
     // A block still falling can be zapped.
-    board_reset(board);
+    board = board_new(1);
     board.cell[5][1].y_offset = -30;
-    zap_at_mouse(64 + 32 + 64 + 10, 20 + 64 * 5 + 10);
+    zap_cell(board, 5, 1, events);
     EXPECT_EQ(board.cell[5][1].colour, EMPTY);
 }
 
@@ -259,32 +258,30 @@ TEST_F(BoardRules, RunsScoreByLengthColourBeforeShape)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        board_reset(board);
-        board_start_values(board);
-        clear_board();
-        put_row(5, k.row5);
-        particles.count = 0;
-        int before = blocks_on_board();
+        board = board_new(1);
+        clear_board(board);
+        put_row(board, 5, k.row5);
+        events.clear();
+        int before = blocks_on_board(board);
         int zaps = board.zaps;
-        match_step(board);
-        play_board_events();
+        match_step(board, events);
         EXPECT_EQ(board.score, k.points);
         EXPECT_EQ(board.combo_points, k.points);
         EXPECT_EQ(board.zaps, zaps + k.zaps);
         EXPECT_EQ(board.level_progress, k.progress);
-        EXPECT_EQ(blocks_on_board(), before - k.removed);
-        EXPECT_EQ(particles.count, 500 * k.removed);
+        EXPECT_EQ(blocks_on_board(board), before - k.removed);
+        EXPECT_EQ(count(events, EventKind::CLEARED), k.removed);
+        EXPECT_EQ((int)events.size(), k.removed);
         for (int c = 1; c <= 5; c++)
             EXPECT_EQ(board.cell[5][c].matched, 0);
     }
 
     // A colour run in one row and a shape run in another add up.
-    board_reset(board);
-    board_start_values(board);
-    clear_board();
-    put_row(5, "0.0 0.1 0.2 1.3 2.3");
-    put_row(4, "1.2 2.2 3.2 -- --");
-    match_step(board);
+    board = board_new(1);
+    clear_board(board);
+    put_row(board, 5, "0.0 0.1 0.2 1.3 2.3");
+    put_row(board, 4, "1.2 2.2 3.2 -- --");
+    match_step(board, events);
     EXPECT_EQ(board.score, 100);
     EXPECT_EQ(board.zaps, 10);
     EXPECT_EQ(board.level_progress, 2);
@@ -292,57 +289,67 @@ TEST_F(BoardRules, RunsScoreByLengthColourBeforeShape)
 
 TEST_F(BoardRules, MovingBlocksAndLeftShapesNeverMakeRuns)
 {
-    clear_board();
-    put_row(5, "0.0 0.0 0.0 1.1 2.2");
+    clear_board(board);
+    put_row(board, 5, "0.0 0.0 0.0 1.1 2.2");
     board.cell[5][3].y_offset = -1;  // still falling into place
-    match_step(board);
+    match_step(board, events);
     EXPECT_EQ(board.score, 0);
 
     // An emptied cell keeps the shape of the block that left; it is no block.
-    board_reset(board);
-    clear_board();
-    put_row(5, "0.3 1.3 -- 2.0 2.1");
+    board = board_new(1);
+    clear_board(board);
+    put_row(board, 5, "0.3 1.3 -- 2.0 2.1");
     board.cell[5][3].shape = 3;
-    put_row(4, "-- 3.2 0.2 -- 1.0");
+    put_row(board, 4, "-- 3.2 0.2 -- 1.0");
     board.cell[4][4].shape = 2;
-    match_step(board);
+    match_step(board, events);
     EXPECT_EQ(board.score, 0);
 }
 
 TEST_F(BoardRules, LevelUpScoresAndClearsTheTopThreeRows)
 {
-    clear_board();
-    put(1, 3, 0, 0);
+    clear_board(board);
+    put(board, 1, 3, 0, 0);
     board.cell[2][3] = Cell{1, 1, 0, -20, 0};  // falling blocks burst too
-    put(3, 4, 2, 2);
-    put(4, 2, 3, 3);
+    put(board, 3, 4, 2, 2);
+    put(board, 4, 2, 3, 3);
     board.level_progress = 8;
-    put_row(5, "1.0 1.1 1.2 1.3 1.0");  // +3 progress: 8 -> 11
-    played.clear();
-    particles.count = 0;
-    match_step(board);
-    play_board_events();
+    put_row(board, 5, "1.0 1.1 1.2 1.3 1.0");  // +3 progress: 8 -> 11
+    match_step(board, events);
     EXPECT_EQ(board.level, 2);
     EXPECT_EQ(board.level_progress, 1) << "the HUD shows 9 to go";
     EXPECT_EQ(board.score, 500 + 100 * 2);
     EXPECT_EQ(board.combo_points, 500) << "the level bonus is not part of the combo";
-    EXPECT_EQ(particles.count, 500 * (5 + 3));
     EXPECT_EQ(board.cell[4][2].colour, 3) << "row 4 stays";
     for (int r = 1; r <= 3; r++)
         for (int c = 1; c <= 5; c++)
             EXPECT_EQ(board.cell[r][c].colour, EMPTY) << r << "," << c;
     EXPECT_EQ(board.cell[1][0].colour, WALL);
     EXPECT_EQ(board.cell[0][3].colour, WALL);
-    std::vector<Played> want{{ITEM_SND_BURST, 1000}, {ITEM_SND_LEVELUP, 500}};
-    EXPECT_EQ(played, want);
+    // The run's five, the level-up, then the top rows' blocks, bottom up.
+    struct Want {
+        EventKind kind;
+        int col, row, value;
+    } want[] = {
+        {EventKind::CLEARED, 1, 5, 1}, {EventKind::CLEARED, 2, 5, 1}, {EventKind::CLEARED, 3, 5, 1},
+        {EventKind::CLEARED, 4, 5, 1}, {EventKind::CLEARED, 5, 5, 1}, {EventKind::LEVEL_UP, -1, -1, 2},
+        {EventKind::CLEARED, 4, 3, 2}, {EventKind::CLEARED, 3, 2, 1}, {EventKind::CLEARED, 3, 1, 0},
+    };
+    ASSERT_EQ(events.size(), std::size(want));
+    for (size_t i = 0; i < events.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].kind, want[i].kind);
+        EXPECT_EQ(events[i].col, want[i].col);
+        EXPECT_EQ(events[i].row, want[i].row);
+        EXPECT_EQ(events[i].value, want[i].value);
+    }
 
     // Enough progress for two levels at once gives both bonuses.
-    board_reset(board);
-    board_start_values(board);
-    clear_board();
+    board = board_new(1);
+    clear_board(board);
     board.level_progress = 18;
-    put_row(5, "2.0 2.1 2.2 2.3 2.0");
-    match_step(board);
+    put_row(board, 5, "2.0 2.1 2.2 2.3 2.0");
+    match_step(board, events);
     EXPECT_EQ(board.level, 3);
     EXPECT_EQ(board.level_progress, 1);
     EXPECT_EQ(board.score, 500 + 200 + 300);

@@ -1,6 +1,6 @@
 // Bursts of removed blocks: particles that fly, fall and settle into the
 // dust pile along the bottom of the screen. Positions and speeds are 16.16
-// fixed point.
+// fixed point, in screen pixels.
 #pragma once
 
 #include <allegro.h>
@@ -23,19 +23,15 @@ struct Particle {
 struct Particles {
     Particle particle[PARTICLE_ROOM];
     int count;
-    BITMAP *dust;        // 640x72, 0 free, else settled dust of that colour
-    int burst_sounded;   // the burst sound has played this tick
+    BITMAP *dust;           // 640x72, 0 free, else settled dust of that colour
     int dust_top = DUST_H;  // the pile's highest row holding dust; DUST_H while empty
-    Random rng;          // where each grain of a burst starts and flies
+    Random rng;             // where each grain of a burst starts and flies
 };
 
-extern Particles particles;
-
-// No particles, no pile, no sound played (the pile bitmap is released).
-void particles_reset();
 // A clear pile and no particles for a new game; -1 when the pile cannot be made.
-int particles_open();
-void particles_close();
+int particles_open(Particles &p);
+// Releases the pile.
+void particles_close(Particles &p);
 
 // 16.16 to the nearest pixel, halves rounded up.
 inline int fix_to_pixel(int v)
@@ -43,12 +39,12 @@ inline int fix_to_pixel(int v)
     return (v >> 16) + ((v >> 15) & 1);
 }
 
-// Burst of a block of `colour` in cell (row, column); the first burst of a
-// tick also plays the burst sound.
-void spawn_burst(int column, int row, int colour);
-void particles_step();
+// Burst of a block of `colour` whose picture has its corner at screen
+// point (x, y).
+void spawn_burst(Particles &p, int x, int y, int colour);
+void particles_step(Particles &p);
 // Settles a particle at pixel (x, y) once it has reached the pile: non-zero
 // when it settled, 0 while it flies on.
-int dust_land(int x, int y, int colour);
+int dust_land(Particles &p, int x, int y, int colour);
 
 }  // namespace tiltpile

@@ -1,11 +1,22 @@
 // Bursts, the cap, motion, settling into the dust pile and removal.
-#include "fixture.h"
-#include "tiltpile/draw_particles.h"
-#include "tiltpile/data.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tiltpile/particles.h"
 
 using namespace tiltpile;
 
-using Dust = Game;
+namespace {
+
+// A clear pile, no particles.
+struct Dust : ::testing::Test {
+    Particles particles{};
+    void SetUp() override { ASSERT_EQ(particles_open(particles), 0); }
+    void TearDown() override { particles_close(particles); }
+};
+
+}  // namespace
 
 TEST(FixedPoint, RoundsToNearestPixelHalvesUp)
 {
@@ -19,10 +30,10 @@ TEST(FixedPoint, RoundsToNearestPixelHalvesUp)
 
 TEST_F(Dust, BurstAddsFiveHundredInTheBlocksRampWithinItsCell)
 {
-    board.cell[5][2] = Cell{2, 1, 0, 0, 0};  // a blue block
-    spawn_burst(2, 5, board.cell[5][2].colour);
+    const int x = 64 + 64 * 2 + 32, y = 20 + 64 * 5;  // the picture of cell (5, 2)
+    spawn_burst(particles, x, y, 2);  // a blue block
     ASSERT_EQ(particles.count, 500);
-    const int px = 64 + 64 * 2 + 32 + 6, py = 20 + 64 * 5 + 6;
+    const int px = x + 6, py = y + 6;
     for (int i = 0; i < particles.count; i++) {
         const Particle &p = particles.particle[i];
         ASSERT_GE(p.colour, 64);
@@ -38,23 +49,19 @@ TEST_F(Dust, BurstAddsFiveHundredInTheBlocksRampWithinItsCell)
         ASSERT_GE(p.vy, -22 * 65536 / 100);
         ASSERT_LE(p.vy, 7 * 65536 / 100);
     }
-    EXPECT_EQ(played, (std::vector<Played>{{ITEM_SND_BURST, 1000}}));
 }
 
-TEST_F(Dust, BurstsInOneTickSoundOnceAndStopAtTheCap)
+TEST_F(Dust, BurstsStopAtTheCap)
 {
-    spawn_burst(1, 5, board.cell[5][1].colour);
-    spawn_burst(2, 5, board.cell[5][2].colour);
-    spawn_burst(3, 5, board.cell[5][3].colour);
+    for (int i = 0; i < 3; i++)
+        spawn_burst(particles, 100 + 64 * i, 340, i);
     EXPECT_EQ(particles.count, 1500);
-    EXPECT_EQ(played.size(), 1u);
 
     particles.count = 5800;
-    spawn_burst(4, 5, board.cell[5][4].colour);
+    spawn_burst(particles, 300, 340, 3);
     EXPECT_EQ(particles.count, 6000) << "only what fits is added";
-    spawn_burst(5, 5, board.cell[5][5].colour);
+    spawn_burst(particles, 360, 340, 2);
     EXPECT_EQ(particles.count, 6000);
-    EXPECT_EQ(played.size(), 1u) << "the flag holds until the next tick re-arms it";
 }
 
 TEST_F(Dust, SettlesOnTheFirstOccupiedPixelBelowOrTheBottomRow)
@@ -92,7 +99,7 @@ TEST_F(Dust, SettlesOnTheFirstOccupiedPixelBelowOrTheBottomRow)
         int before[DUST_H];
         for (int y = 0; y < DUST_H; y++)
             before[y] = k.x < DUST_W ? pile->line[y][k.x] : 0;
-        EXPECT_EQ(dust_land(k.x, k.y, 77) != 0, k.settled != 0);
+        EXPECT_EQ(dust_land(particles, k.x, k.y, 77) != 0, k.settled != 0);
         for (int y = 0; y < DUST_H && k.x < DUST_W; y++) {
             int want = y == k.dust_row ? 77 : before[y];
             EXPECT_EQ(pile->line[y][k.x], want) << "row " << y;
@@ -108,7 +115,7 @@ TEST_F(Dust, StepMovesFallsAndRemovesByMovingTheLast)
     particles.particle[0] = Particle{40, 10 << 16, (DUST_Y + 71) << 16, 0, 0};
     particles.particle[1] = Particle{41, 0, 100 << 16, -65536, 0};
     particles.particle[2] = Particle{42, 320 << 16, 200 << 16, 1000, -2000};
-    particles_step();
+    particles_step(particles);
     // 0 settled: 2 took its place and was not moved this tick; then 1 left
     // and nothing remained behind it to move.
     ASSERT_EQ(particles.count, 1);
@@ -117,7 +124,7 @@ TEST_F(Dust, StepMovesFallsAndRemovesByMovingTheLast)
     EXPECT_EQ(p.x, 320 << 16);
     EXPECT_EQ(p.vy, -2000);
     EXPECT_EQ(particles.dust->line[71][10], 40);
-    particles_step();
+    particles_step(particles);
     EXPECT_EQ(particles.particle[0].x, (320 << 16) + 1000);
     EXPECT_EQ(particles.particle[0].y, (200 << 16) - 2000);
     EXPECT_EQ(particles.particle[0].vy, -2000 + PULL);
@@ -125,14 +132,13 @@ TEST_F(Dust, StepMovesFallsAndRemovesByMovingTheLast)
 
 TEST_F(Dust, BurstSettlesIntoAPileAndNeverRisesFar)
 {
-    board.cell[4][3] = Cell{3, 0, 0, 0, 0};
-    spawn_burst(3, 4, board.cell[4][3].colour);
+    spawn_burst(particles, 64 + 64 * 3, 20 + 64 * 4, 3);  // a yellow block in cell (4, 3)
     int top = 1 << 30;
     for (int i = 0; i < particles.count; i++)
         top = std::min(top, particles.particle[i].y);
     int highest = top;
     for (int t = 0; t < 2000 && particles.count; t++) {
-        particles_step();
+        particles_step(particles);
         for (int i = 0; i < particles.count; i++)
             highest = std::min(highest, particles.particle[i].y);
     }

@@ -1,10 +1,8 @@
-// The dirty lists: what a frame drew is restored on the same page two
-// frames later, rectangles and single pixels alike.
+// The game's dirty lists: what a frame drew is restored on the same page
+// two frames later, rectangles and single pixels alike; the queue's place.
 #include <gtest/gtest.h>
 
-#include "tiltpile/draw_dirty.h"
 #include "tiltpile/draw.h"
-#include "tiltpile/reset_all.h"
 
 using namespace tiltpile;
 
@@ -12,6 +10,7 @@ namespace {
 
 struct Pages2 : ::testing::Test {
     BITMAP *background = nullptr, *page[2] = {nullptr, nullptr};
+    DirtyRects dirty = game_dirty();
     void SetUp() override
     {
         background = create_bitmap_ex(8, 640, 480);
@@ -22,7 +21,6 @@ struct Pages2 : ::testing::Test {
             p = create_bitmap_ex(8, 640, 480);
             blit(background, p, 0, 0, 0, 0, 640, 480);
         }
-        tiltpile_reset_all();
     }
     void TearDown() override
     {
@@ -47,20 +45,20 @@ TEST_F(Pages2, EraseRestoresWhatThePageShowedTwoFramesEarlier)
     BITMAP *block = create_bitmap_ex(8, 64, 64);
     clear_to_color(block, 5);
     // Frame 1 on page 0: a block partly off the left edge and a particle.
-    erase_dirty(page[0], background);
-    blit_recorded(page[0], block, -20, 100);
+    dirty_restore(dirty, page[0], background);
+    blit_recorded(dirty, page[0], block, -20, 100);
     putpixel(page[0], 300, 300, 9);
-    record_pixel(300, 300);
+    dirty_record_pixel(dirty, 300, 300);
     // Frame 2 on page 1: another block.
-    erase_dirty(page[1], background);
-    blit_recorded(page[1], block, 400, 200);
+    dirty_restore(dirty, page[1], background);
+    blit_recorded(dirty, page[1], block, 400, 200);
     EXPECT_EQ(differing(page[0]), 44 * 64 + 1);
     // Frame 3 on page 0 again: frame 1's drawing is gone, page 1 untouched.
-    erase_dirty(page[0], background);
+    dirty_restore(dirty, page[0], background);
     EXPECT_EQ(differing(page[0]), 0);
     EXPECT_EQ(differing(page[1]), 64 * 64);
     // Frame 4 on page 1.
-    erase_dirty(page[1], background);
+    dirty_restore(dirty, page[1], background);
     EXPECT_EQ(differing(page[1]), 0);
     destroy_bitmap(block);
 }
@@ -68,13 +66,13 @@ TEST_F(Pages2, EraseRestoresWhatThePageShowedTwoFramesEarlier)
 TEST_F(Pages2, FullListsDropFurtherRecordsSafely)
 {
     for (int i = 0; i < DIRTY_RECTS + 50; i++)
-        record_rect(i % 600, 0, 4, 4);
+        dirty_record(dirty, i % 600, 0, 4, 4);
     for (int i = 0; i < DIRTY_PIXELS + 50; i++)
-        record_pixel(i % 640, i / 640);
+        dirty_record_pixel(dirty, i % 640, i / 640);
     EXPECT_EQ((int)dirty.current.size(), DIRTY_RECTS);
     EXPECT_EQ((int)dirty.current_pixels.size(), DIRTY_PIXELS);
-    erase_dirty(page[0], background);
-    erase_dirty(page[0], background);
+    dirty_restore(dirty, page[0], background);
+    dirty_restore(dirty, page[0], background);
     EXPECT_EQ(dirty.current.size() + dirty.older.size(), 0u);
 }
 
