@@ -195,6 +195,8 @@ int present_mode_set(const Placement &p)
             set_gfx_mode(driver, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0)
             return -1;
         pr.placement = p;
+        if (p.window)
+            centre_window(p);
         gui_set_screen(nullptr);
         set_mouse_sprite(pr.program_sprite);
         return 0;
