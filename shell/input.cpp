@@ -44,6 +44,7 @@ struct InputSession {
     std::vector<std::pair<long, std::string>> shots;  // tick, file
     long taken = 0;            // ticks taken so far
     bool forget_typed = false;
+    bool aside = false;        // input_aside's ticks: live, and none of the session's
 };
 InputSession session;
 
@@ -333,6 +334,13 @@ void input_install()
 
 void input_tick()
 {
+    if (session.aside) {
+        idle_rest();
+        sampled = live_sample();
+        if (in_gui || _mouse_screen)
+            present_refresh();
+        return;
+    }
     for (const auto &[tick, path] : session.shots)
         if (tick == session.taken)
             save_shown(path);
@@ -357,6 +365,16 @@ void input_tick()
     // scaled as they change.
     if (in_gui || _mouse_screen)
         present_refresh();
+}
+
+void input_aside(const std::function<void()> &what)
+{
+    const InputSample tick = sampled;
+    const bool outer = session.aside;
+    session.aside = true;
+    what();
+    session.aside = outer;
+    sampled = tick;
 }
 
 void input_forget_typed()

@@ -84,16 +84,57 @@ static BITMAP *page_copy(BITMAP *page)
     return copy;
 }
 
+// What the pages hold and which of them is drawn into and shown, kept in
+// memory while the screen changes under them.
+struct PagesKept {
+    BITMAP *copy[2] = {nullptr, nullptr};
+    int draw = 0, shown = 0, offset = 0;
+    PALETTE palette;
+};
+
+static void pages_keep(PagesKept &k)
+{
+    get_palette(k.palette);
+    k.draw = draw_page_index();
+    // With memory buffers at factor 1 the screen shows the page drawn before the draw page.
+    k.shown = pages.shown == pages.second_page || (pages.shown == screen && k.draw == 0) ? 1 : 0;
+    k.offset = pages.page_offset;
+    k.copy[0] = page_copy(pages.first_page);
+    k.copy[1] = page_copy(pages.second_page);
+}
+
+static void pages_drop(PagesKept &k)
+{
+    for (BITMAP *&c : k.copy) {
+        if (c)
+            destroy_bitmap(c);
+        c = nullptr;
+    }
+}
+
+static void pages_put_back(PagesKept &k)
+{
+    BITMAP *both[2] = {pages.first_page, pages.second_page};
+    for (int i = 0; i < 2; i++)
+        if (k.copy[i] && both[i])
+            blit(k.copy[i], both[i], 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    pages_drop(k);
+    pages.draw_page = both[k.draw];
+    pages.page_offset = pages.fliptype == FLIP_PAGES ? k.offset : 0;
+    set_palette(k.palette);
+    if (pages.fliptype == FLIP_MEMORY && !present_scaled()) {
+        blit(both[k.shown], screen, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+        pages.shown = screen;
+    } else {
+        show(both[k.shown]);
+    }
+}
+
 int pages_switch(const Placement &to)
 {
     const Placement from = present_placement();
-    PALETTE pal;
-    get_palette(pal);
-    const int draw = draw_page_index();
-    // With memory buffers at factor 1 the screen shows the page drawn before the draw page.
-    const int shown = pages.shown == pages.second_page || (pages.shown == screen && draw == 0) ? 1 : 0;
-    BITMAP *kept[2] = {page_copy(pages.first_page), page_copy(pages.second_page)};
-    const int offset = pages.page_offset;
+    PagesKept kept;
+    pages_keep(kept);
     pages_close();
     int result = SWITCH_DONE;
     if (present_mode_set(to) != 0) {
@@ -103,25 +144,19 @@ int pages_switch(const Placement &to)
     }
     if (result != SWITCH_LOST && !create_pages(pages.chosen_fliptype))
         result = SWITCH_LOST;
-    if (result == SWITCH_LOST) {
-        for (BITMAP *k : kept)
-            if (k)
-                destroy_bitmap(k);
-        return result;
-    }
-    BITMAP *both[2] = {pages.first_page, pages.second_page};
-    for (int i = 0; i < 2; i++)
-        if (kept[i]) {
-            blit(kept[i], both[i], 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-            destroy_bitmap(kept[i]);
-        }
-    pages.draw_page = both[draw];
-    pages.page_offset = pages.fliptype == FLIP_PAGES ? offset : 0;
-    set_palette(pal);
-    show(both[shown]);
-    if (pages.fliptype == FLIP_MEMORY && !present_scaled())
-        pages.shown = screen;
+    if (result == SWITCH_LOST)
+        pages_drop(kept);
+    else
+        pages_put_back(kept);
     return result;
+}
+
+void pages_kept_through(const std::function<void()> &what)
+{
+    PagesKept kept;
+    pages_keep(kept);
+    what();
+    pages_put_back(kept);
 }
 
 // Shows `page`: flipped to by the library at factor 1, else presented by

@@ -6,6 +6,8 @@
 
 #include <allegro.h>
 
+#include <functional>
+
 #include "shell/display_settings.h"
 
 // The display mode of all three programs, and the size of each page.
@@ -53,6 +55,10 @@ enum { SWITCH_DONE = 0, SWITCH_KEPT = 1, SWITCH_LOST = -1 };
 // force. SWITCH_KEPT when that screen cannot be had and the old one is
 // back; SWITCH_LOST when neither can be had (there are no pages then).
 int pages_switch(const Placement &to);
+// Runs `what` (a library screen drawn over the pages, an alert) and puts
+// both pages back as they were, the draw page, the page shown and the
+// palette too: to the screens around it, nothing happened.
+void pages_kept_through(const std::function<void()> &what);
 void pages_close();
 
 enum {

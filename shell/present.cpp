@@ -5,6 +5,7 @@
 #include <allegro/platform/aintunix.h>
 #include <xalleg.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -346,6 +347,15 @@ void present_toggle()
     if (switched == SWITCH_KEPT)
         return;  // the old screen is back
     pr.settings = next;
-    if (display_settings_save(pr.settings_path, pr.settings) != 0)
-        save_failed(pr.settings_path);
+    if (display_settings_save(pr.settings_path, pr.settings) != 0) {
+        // Reported between two ticks of the session and undone on the
+        // pages: the game goes on as if nothing came up.
+        const int reason = errno;
+        input_aside([&] {
+            pages_kept_through([&] {
+                errno = reason;
+                save_failed(pr.settings_path);
+            });
+        });
+    }
 }
