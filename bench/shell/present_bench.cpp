@@ -8,6 +8,8 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +22,14 @@ enum Change { EVERY_PIXEL, POINTER, NOTHING };
 enum { SQUARE = 16 };
 
 bool library_up = false;
+
+// This thread's CPU time: the process's also counts the library's threads.
+double thread_ms()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 bool start_library()
 {
@@ -70,14 +80,17 @@ void present(benchmark::State &state, int scale, Change change)
     set_palette(pal);
     picture(pages.first_page, 1);
     picture(pages.second_page, change == EVERY_PIXEL ? 2 : 1);
+    BITMAP *background = create_bitmap_ex(8, SCREEN_WIDTH, SCREEN_HEIGHT);
+    picture(background, 1);
     show_page(SHOW_PRESENT);
     show_page(SHOW_PRESENT);
     int frame = 0;
     int old_x[2] = {0, 0}, old_y[2] = {0, 0};
+    const double start = thread_ms();
     for (auto _ : state) {
         if (change == POINTER) {
             const int i = draw_page_index();
-            rectfill(pages.draw_page, old_x[i], old_y[i], old_x[i] + SQUARE - 1, old_y[i] + SQUARE - 1, 0);
+            blit(background, pages.draw_page, old_x[i], old_y[i], old_x[i], old_y[i], SQUARE, SQUARE);
             old_x[i] = (frame * 5) % (SCREEN_WIDTH - SQUARE);
             old_y[i] = (frame * 3) % (SCREEN_HEIGHT - SQUARE);
             rectfill(pages.draw_page, old_x[i], old_y[i], old_x[i] + SQUARE - 1, old_y[i] + SQUARE - 1, 255);
@@ -85,10 +98,11 @@ void present(benchmark::State &state, int scale, Change change)
         show_page(SHOW_PRESENT);
         frame++;
     }
+    state.counters["main_ms"] = (thread_ms() - start) / (frame ? frame : 1);
+    destroy_bitmap(background);
     pages_close();
     present_close();
     state.counters["factor"] = p.factor;
-    state.counters["screen_w"] = p.pic_w;
 }
 
 }  // namespace
