@@ -141,17 +141,64 @@ TEST_F(Present, AltEnterSwitchesToAWindowThatTheNextStartRemembers)
     const Shot shot = screenshot_area(s, w.x, w.y, w.w, w.h);
     save_png(shot, artifact_dir() + "/present_kegway_window_x2.png");
     EXPECT_GT(shot.colours(0, 0, w.w, w.h), 20) << "the picture was lost in the switch";
-    // The menu still answers at its place in the window.
-    click(s, w.x + QUIT_X * SCALE + 1, w.y + QUIT_Y * SCALE + 1);
+    // The new window's close button still ends the program.
+    ASSERT_TRUE(close_window(s, KEGWAY_TITLE));
     expect_exit_0();
 
     ASSERT_TRUE(launch(s, "kegway"));
     ASSERT_TRUE(wait_window(s, KEGWAY_TITLE, 20000, &w)) << program_output(s);
     EXPECT_EQ(std::vector<int>({w.x, w.y, w.w, w.h}), std::vector<int>({320, 60, 1280, 960}));
-    key_tap(s, XK_Escape);  // the title
-    pause_ms(1000);
-    key_tap(s, XK_Escape);  // the menu: quit
+    ASSERT_TRUE(wait_scaled_picture(s));
+    click(s, w.x + IDLE_X * SCALE + 1, w.y + IDLE_Y * SCALE + 1);  // the title
+    pause_ms(1500);
+    // The menu answers at its place in the window.
+    click(s, w.x + QUIT_X * SCALE + 1, w.y + QUIT_Y * SCALE + 1);
     expect_exit_0();
+}
+
+// The same still screen (tiltpile's title, the pointer in a corner) twice
+// its size on 1080p and fit on 1366x768, where it is 1024x768: every
+// screen pixel of the fit picture shows the picture pixel under it, taken
+// from the doubled one, with nothing blurred and black around it.
+TEST(PresentFit, TheFitPictureShowsEachPicturePixelWhole)
+{
+    // The pointer on picture pixel (630, 470) at either size.
+    const auto title = [](Session &s, const std::vector<std::string> &args, int pic_x, int pic_y, int w, int h) {
+        EXPECT_TRUE(session_open(s));
+        EXPECT_TRUE(launch(s, "tiltpile", args));
+        EXPECT_TRUE(wait_scaled_picture(s, pic_x, pic_y, w, h)) << program_output(s);
+        mouse_move(s, pic_x + (630 * w + 639) / 640, pic_y + (470 * h + 479) / 480);
+        pause_ms(1500);
+        const Shot shot = screenshot_area(s, 0, 0, pic_x * 2 + w, pic_y * 2 + h);
+        key_tap(s, XK_Escape);
+        int code = -1;
+        EXPECT_TRUE(wait_exit(s, EXIT_WAIT_MS, &code));
+        EXPECT_EQ(code, 0);
+        return shot;
+    };
+    Session twice, fit;
+    fit.screen_size = "1366x768";
+    twice.screen_size = "1920x1080";
+    const Shot big = title(twice, {}, PIC_X, PIC_Y, PIC_W, PIC_H);
+    const int fit_x = 171, fit_w = 1024, fit_h = 768;
+    const Shot small = title(fit, {"-scale", "fit"}, fit_x, 0, fit_w, fit_h);
+    session_close(twice);
+    session_close(fit);
+    ASSERT_EQ(big.w, 1920);
+    ASSERT_EQ(small.w, 1366);
+    save_png(small, artifact_dir() + "/present_tiltpile_fit_1366.png");
+    int border = 0, wrong = 0;
+    for (int y = 0; y < small.h; y++)
+        for (int x = 0; x < small.w; x++) {
+            if (x < fit_x || x >= fit_x + fit_w) {
+                border += small.at(x, y) != 0;
+                continue;
+            }
+            const int px = (x - fit_x) * 640 / fit_w, py = y * 480 / fit_h;
+            wrong += small.at(x, y) != big.at(PIC_X + SCALE * px, PIC_Y + SCALE * py);
+        }
+    EXPECT_EQ(border, 0) << "pixels lit beside the picture";
+    EXPECT_EQ(wrong, 0) << "screen pixels that do not show the picture pixel under them";
 }
 
 // A session recorded with the picture at its own size, in a window, replays
