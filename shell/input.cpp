@@ -117,7 +117,7 @@ int key_typed(int key)
 // only live: a replay does not clear what the callbacks caught.
 void toggle_watch(bool live)
 {
-    if (toggle.enter_swallowed && !enter_key_down())
+    if (!live && toggle.enter_swallowed && !enter_key_down())
         toggle.enter_swallowed = false;
     const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
     const bool enter = enter_key_down() || (live && (pressed_keys[KEY_ENTER] || pressed_keys[KEY_ENTER_PAD]));
@@ -142,8 +142,12 @@ InputSample live_sample()
     for (int k = 1; k < INPUT_KEYS; k++)
         s.keys[k] = key[k] || pressed_keys[k].exchange(false);
     s.keys[KEY_F11] = false;
-    if (toggle.enter_swallowed)
+    // Until a sample sees Enter up: the library may report it pressed again
+    // when the new screen takes the keyboard.
+    if (toggle.enter_swallowed) {
+        toggle.enter_swallowed = s.keys[KEY_ENTER] || s.keys[KEY_ENTER_PAD];
         s.keys[KEY_ENTER] = s.keys[KEY_ENTER_PAD] = false;
+    }
     {
         std::lock_guard<std::mutex> hold(typed_lock);
         s.typed.swap(typed_keys);

@@ -96,8 +96,10 @@ static void pages_keep(PagesKept &k)
 {
     get_palette(k.palette);
     k.draw = draw_page_index();
-    // With memory buffers at factor 1 the screen shows the page drawn before the draw page.
-    k.shown = pages.shown == pages.second_page || (pages.shown == screen && k.draw == 0) ? 1 : 0;
+    // With memory buffers at factor 1 the screen shows the page drawn
+    // before the draw page; a reset that shows `screen` shows the first.
+    const bool copied = pages.shown == screen && pages.fliptype == FLIP_MEMORY;
+    k.shown = pages.shown == pages.second_page || (copied && k.draw == 0) ? 1 : 0;
     k.offset = pages.page_offset;
     k.copy[0] = page_copy(pages.first_page);
     k.copy[1] = page_copy(pages.second_page);

@@ -199,7 +199,8 @@ int present_mode_set(const Placement &p)
         if (p.window)
             centre_window(p);
         gui_set_screen(nullptr);
-        set_mouse_sprite(pr.program_sprite);
+        if (pr.blank && mouse_sprite == pr.blank)
+            set_mouse_sprite(pr.program_sprite);
         return 0;
     }
     set_color_depth(32);

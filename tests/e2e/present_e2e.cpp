@@ -5,8 +5,12 @@
 // recording made at the picture's own size replaying the same at twice it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "harness.h"
 
@@ -124,9 +128,34 @@ TEST_F(Present, TheEditorsQuestionIsAnsweredByAClickOnItsScaledButton)
 
 // Alt+Enter: a 1280x960 window centred on the desktop, kept for the next
 // start in the player's display settings.
+// The keys of a recording's lines ("tick x y buttons keys typed due"):
+// every scancode held and every key typed (its scancode), as numbers.
+std::vector<int> recorded_keys(const std::string &text)
+{
+    std::vector<int> keys;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.size() < 7 || !std::isdigit((unsigned char)w[0][0]))
+            continue;
+        for (int field : {4, 5}) {
+            std::istringstream list(w[field]);
+            for (std::string item; std::getline(list, item, ',');)
+                if (item != "-")
+                    keys.push_back(field == 4 ? std::stoi(item) : std::stoi(item, nullptr, 16) >> 8);
+        }
+    }
+    return keys;
+}
+
 TEST_F(Present, AltEnterSwitchesToAWindowThatTheNextStartRemembers)
 {
-    ASSERT_TRUE(launch(s, "kegway"));
+    const std::string rec = s.root + "/switches.rec";
+    ASSERT_TRUE(launch(s, "kegway", {"-record", rec}));
     ASSERT_TRUE(wait_scaled_picture(s)) << program_output(s);
     click_picture(s, IDLE_X, IDLE_Y);
     pause_ms(1000);
@@ -141,9 +170,19 @@ TEST_F(Present, AltEnterSwitchesToAWindowThatTheNextStartRemembers)
     const Shot shot = screenshot_area(s, w.x, w.y, w.w, w.h);
     save_png(shot, artifact_dir() + "/present_kegway_window_x2.png");
     EXPECT_GT(shot.colours(0, 0, w.w, w.h), 20) << "the picture was lost in the switch";
+    // F11 goes back to full screen and again to the window.
+    key_tap(s, XK_F11);
+    ASSERT_TRUE(wait_until([&] { return !wait_window(s, KEGWAY_TITLE, 100); }, 10000)) << "still a window";
+    EXPECT_EQ(read_file(s.dir + "/KDATA/display.txt"), "display fullscreen\r\nscale largest\r\n");
+    key_tap(s, XK_F11);
+    ASSERT_TRUE(wait_until(windowed, 10000)) << w.w << "x" << w.h;
     // The new window's close button still ends the program.
     ASSERT_TRUE(close_window(s, KEGWAY_TITLE));
     expect_exit_0();
+    // The switches are the shell's keys: the session never saw them.
+    const std::vector<int> keys = recorded_keys(read_file(rec));
+    for (int k : {67, 91, 57})  // Enter, the keypad's Enter, F11
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), k), 0) << "scancode " << k << " recorded";
 
     ASSERT_TRUE(launch(s, "kegway"));
     ASSERT_TRUE(wait_window(s, KEGWAY_TITLE, 20000, &w)) << program_output(s);
