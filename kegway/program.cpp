@@ -9,6 +9,7 @@
 #include "kegway/settings.h"
 #include "kegway/sound.h"
 #include "shell/pages.h"
+#include "shell/present.h"
 #include "shell/saves.h"
 #include "shell/program.h"
 #include "shell/system.h"
@@ -31,7 +32,7 @@ int kegway_start(int argc, char **argv)
     if (const int started = program_start(argc, argv, info); started != EXIT_OK)
         return started;
     settings.fliptype = pages.fliptype;
-    set_display_switch_callback(SWITCH_IN, switch_handler);
+    present_switch_callback(switch_handler);
     sound_init();
 
     show_page(SHOW_PRESENT);

@@ -1,6 +1,7 @@
 #include "shell/input.h"
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "shell/datafile.h"
 #include "shell/pages.h"
+#include "shell/present.h"
 #include "shell/quit.h"
 #include "shell/random.h"
 #include "shell/timing.h"
@@ -42,6 +44,7 @@ struct InputSession {
     std::vector<std::pair<long, std::string>> shots;  // tick, file
     long taken = 0;            // ticks taken so far
     bool forget_typed = false;
+    bool aside = false;        // input_aside's ticks: live, and none of the session's
 };
 InputSession session;
 
@@ -53,6 +56,31 @@ std::vector<int> typed_keys;
 // Set while the main thread hands a sampled key to the library's GUI, which
 // reads its own key buffer; any other key goes to the sample first.
 thread_local bool handing_to_gui = false;
+// Set while the library's GUI takes a tick: a dialog is open.
+bool in_gui = false;
+
+// Alt+Enter and F11 switch between full screen and window. They are the
+// shell's keys, never a game's: kept out of every sample (an Enter pressed
+// with Alt stays out until it is let go) and out of the keys typed, so a
+// recording never holds them and replays the same at any size.
+struct DisplayToggle {
+    bool held = false;          // the keys are still down from the last switch
+    bool enter_swallowed = false;
+    bool pending = false;       // to be done once no library dialog is open
+};
+DisplayToggle toggle;
+
+bool enter_key_down()
+{
+    return key[KEY_ENTER] || key[KEY_ENTER_PAD];
+}
+
+bool toggle_typed(int k)
+{
+    const int scancode = k >> 8;
+    return scancode == KEY_F11 ||
+           ((scancode == KEY_ENTER || scancode == KEY_ENTER_PAD) && (key_shifts & KB_ALT_FLAG));
+}
 
 void mouse_changed(int flags)
 {
@@ -77,9 +105,29 @@ int key_typed(int key)
 {
     if (handing_to_gui)
         return key;
+    if (toggle_typed(key))
+        return 0;
     std::lock_guard<std::mutex> hold(typed_lock);
     typed_keys.push_back(key);
     return 0;  // kept out of the library's buffer until it is sampled
+}
+
+// Watches the live keys for the switch, whether the ticks are live or
+// replayed (the switch changes nothing a recording holds). Quick taps count
+// only live: a replay does not clear what the callbacks caught.
+void toggle_watch(bool live)
+{
+    if (!live && toggle.enter_swallowed && !enter_key_down())
+        toggle.enter_swallowed = false;
+    const bool alt = key[KEY_ALT] || key[KEY_ALTGR];
+    const bool enter = enter_key_down() || (live && (pressed_keys[KEY_ENTER] || pressed_keys[KEY_ENTER_PAD]));
+    const bool f11 = key[KEY_F11] || (live && pressed_keys[KEY_F11]);
+    const bool down = f11 || (alt && enter);
+    if (down && !toggle.held) {
+        toggle.pending = true;
+        toggle.enter_swallowed = toggle.enter_swallowed || !f11;
+    }
+    toggle.held = down;
 }
 
 InputSample live_sample()
@@ -87,9 +135,19 @@ InputSample live_sample()
     InputSample s;
     s.mouse_x = mouse_x;
     s.mouse_y = mouse_y;
+    // The picture's pixel under the pointer; on the border, the nearest edge's.
+    if (present_scaled())
+        picture_point(present_placement(), mouse_x, mouse_y, s.mouse_x, s.mouse_y);
     s.buttons = (mouse_b & MOUSE_ANY) | pressed_buttons.exchange(0);
     for (int k = 1; k < INPUT_KEYS; k++)
         s.keys[k] = key[k] || pressed_keys[k].exchange(false);
+    s.keys[KEY_F11] = false;
+    // Until a sample sees Enter up: the library may report it pressed again
+    // when the new screen takes the keyboard.
+    if (toggle.enter_swallowed) {
+        toggle.enter_swallowed = s.keys[KEY_ENTER] || s.keys[KEY_ENTER_PAD];
+        s.keys[KEY_ENTER] = s.keys[KEY_ENTER_PAD] = false;
+    }
     {
         std::lock_guard<std::mutex> hold(typed_lock);
         s.typed.swap(typed_keys);
@@ -136,7 +194,9 @@ int gui_buttons()
 {
     if (!pthread_equal(pthread_self(), main_thread))
         return sampled.buttons;
+    in_gui = true;
     input_tick();
+    in_gui = false;
     handing_to_gui = true;
     for (int k : sampled.typed)
         simulate_keypress(k);
@@ -278,6 +338,13 @@ void input_install()
 
 void input_tick()
 {
+    if (session.aside) {
+        idle_rest();
+        sampled = live_sample();
+        if (in_gui || _mouse_screen)
+            present_refresh();
+        return;
+    }
     for (const auto &[tick, path] : session.shots)
         if (tick == session.taken)
             save_shown(path);
@@ -286,6 +353,7 @@ void input_tick()
         wait_for_tick();
         timing.tick_count--;
     }
+    toggle_watch(session.mode != REPLAYING);
     sampled = session.mode == REPLAYING ? replayed_sample() : live_sample();
     // A replay that is also recorded writes what it played.
     if (session.out)
@@ -293,6 +361,24 @@ void input_tick()
     if (session.forget_typed)
         sampled.typed.clear();
     session.forget_typed = false;
+    if (toggle.pending && !in_gui) {
+        toggle.pending = false;
+        present_toggle();
+    }
+    // The library's pointer and dialogs, drawn into the picture, are shown
+    // scaled as they change.
+    if (in_gui || _mouse_screen)
+        present_refresh();
+}
+
+void input_aside(const std::function<void()> &what)
+{
+    const InputSample tick = sampled;
+    const bool outer = session.aside;
+    session.aside = true;
+    what();
+    session.aside = outer;
+    sampled = tick;
 }
 
 void input_forget_typed()
@@ -339,8 +425,12 @@ void input_type_for_gui(int k)
 
 void input_move_pointer(int x, int y)
 {
-    if (session.mode != REPLAYING)
-        position_mouse(x, y);
+    if (session.mode == REPLAYING)
+        return;
+    int sx = x, sy = y;
+    if (present_scaled())
+        screen_point(present_placement(), x, y, sx, sy);
+    position_mouse(sx, sy);
 }
 
 bool latch_press(Latch &latch, bool down)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 #include "shell/recording.h"
@@ -50,6 +51,11 @@ int input_ticks_due();
 // the last one's pointer, and every button and key that was down and every
 // key typed in any of them. Returns how many ticks were taken.
 int input_frame();
+// Runs `what` (a library screen the player answers, which the session
+// knows nothing of) on live ticks of its own: none of them is recorded,
+// replayed or counted, and the tick's sample is back afterwards, so a
+// recording stays exact whether or not it came up.
+void input_aside(const std::function<void()> &what);
 // Forgets the ticks due (a screen that took long to set up starts afresh).
 void input_ticks_drop();
 // Keys typed before now do not count: the next sample holds none of them

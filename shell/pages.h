@@ -6,6 +6,10 @@
 
 #include <allegro.h>
 
+#include <functional>
+
+#include "shell/display_settings.h"
+
 // The display mode of all three programs, and the size of each page.
 enum { SCREEN_WIDTH = 640, SCREEN_HEIGHT = 480 };
 // What a program says when it cannot have that mode.
@@ -19,6 +23,7 @@ enum {
 
 struct Pages {
     int fliptype;            // FLIP_PAGES or FLIP_MEMORY once the display is open
+    int chosen_fliptype;     // what the command line chose: FLIP_PAGES or FLIP_MEMORY
     BITMAP *first_page;
     BITMAP *second_page;
     BITMAP *draw_page;       // where the next frame is drawn
@@ -36,10 +41,24 @@ int fliptype_from_args(int argc, char **argv);
 
 enum { OPEN_OK = 0, OPEN_NO_MODE = -1, OPEN_NO_PAGES = -2 };
 
-// Sets the 640x480x8 mode for the requested fliptype and creates both pages.
-// A 960-line virtual screen is asked for first so that two video pages fit;
-// when the second video page still cannot be had, memory buffers take over.
+// Sets the screen for the placement chosen (shell/present.h) and creates
+// both pages. At factor 1 that is the 640x480x8 mode: a 960-line virtual
+// screen is asked for first so that two video pages fit; when the second
+// video page still cannot be had, memory buffers take over. Scaled, the
+// pages are memory buffers that keep the fliptype's order of pages, and a
+// screen that cannot be scaled onto falls back to factor 1.
 int pages_open(int requested_fliptype);
+
+enum { SWITCH_DONE = 0, SWITCH_KEPT = 1, SWITCH_LOST = -1 };
+// Moves both pages to the screen for `to` with what they hold, the draw
+// page and the page shown, and shows that one there with the palette in
+// force. SWITCH_KEPT when that screen cannot be had and the old one is
+// back; SWITCH_LOST when neither can be had (there are no pages then).
+int pages_switch(const Placement &to);
+// Runs `what` (a library screen drawn over the pages, an alert) and puts
+// both pages back as they were, the draw page, the page shown and the
+// palette too: to the screens around it, nothing happened.
+void pages_kept_through(const std::function<void()> &what);
 void pages_close();
 
 enum {

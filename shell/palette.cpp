@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "shell/input.h"
+#include "shell/present.h"
 
 void palette_show(const RGB *pal)
 {
     set_palette_range(pal, 0, PAL_SIZE - 1, input_replaying_fast() ? FALSE : TRUE);
+    // A scaled picture takes its colours when it is presented.
+    present_refresh();
 }
 
 void retrace_wait()

@@ -6,6 +6,7 @@
 
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/present.h"
 #include "shell/quit.h"
 #include "shell/saves.h"
 #include "shell/system.h"
@@ -35,6 +36,7 @@ static void stop_running(const ProgramEnd &end)
     if (end.sound_stop)
         end.sound_stop();
     pages_close();
+    present_close();
     if (end.release)
         end.release();
 }
@@ -68,6 +70,7 @@ int program_start(int argc, char **argv, const ProgramInfo &info)
     if (info.before_display)
         info.before_display();
     pages.reset_shows_screen = info.reset_shows_screen;
+    present_choose(argc, argv, info.save_dir);
     if (pages_open(fliptype_from_args(argc, argv)) != OPEN_OK)
         return program_fail(NO_SCREEN_LINE);
     set_window_title(info.title);

@@ -3,6 +3,7 @@
 
 #include "shell/hiscore.h"
 #include "shell/pages.h"
+#include "shell/present.h"
 #include "shell/program.h"
 #include "shell/system.h"
 #include "shell/timing.h"
@@ -44,7 +45,7 @@ int main(int argc, char **argv)
     const ProgramInfo info = {"tiltpile", ".", TITLE, true, tiltpile_sound_start};
     if (const int started = program_start(argc, argv, info); started != EXIT_OK)
         return started;
-    set_display_switch_callback(SWITCH_IN, switch_handler);
+    present_switch_callback(switch_handler);
 
     show_page(SHOW_PRESENT);
     show_page(SHOW_RESET);

@@ -6,6 +6,7 @@
 #include "tunnelix/screen_game.h"
 #include "tunnelix/screen_options.h"
 #include "shell/pages.h"
+#include "shell/present.h"
 #include "tunnelix/prefs.h"
 #include "tunnelix/data.h"
 #include "tunnelix/rules.h"
@@ -60,7 +61,7 @@ int main(int argc, char **argv)
     // Registered once the mode is set: the library ignores it before.
     LOCK_FUNCTION(mole_switch_handler);
     LOCK_VARIABLE(res);
-    set_display_switch_callback(SWITCH_IN, mole_switch_handler);
+    present_switch_callback(mole_switch_handler);
 
     sound_init();
     clock_start(TICKS_60HZ);

@@ -17,6 +17,9 @@
 #   SOUND=none       no audio device at all
 #   THREADS=1        also one line per thread: its name and its share
 #   ONLY="kegway"    only these programs (default: tiltpile tunnelix kegway)
+#   SIZE=1920x1080   the virtual display's size (default 640x480): the
+#                    programs fill it full screen, scaled by the largest
+#                    whole factor, and every click lands on the picture
 #
 # Prints one row per screen: the whole process, its main thread and the
 # other threads (the library's timer and input threads and the mixer), each
@@ -39,6 +42,14 @@ WINDOW=${WINDOW:-8}
 SOUND=${SOUND:-null}
 THREADS=${THREADS:-0}
 ONLY=${ONLY:-tiltpile tunnelix kegway}
+SIZE=${SIZE:-640x480}
+SIZE_W=${SIZE%x*}
+SIZE_H=${SIZE#*x}
+# Where the picture lies on that display: the largest whole factor, centred.
+FACTOR=$(( SIZE_W / 640 < SIZE_H / 480 ? SIZE_W / 640 : SIZE_H / 480 ))
+[ "$FACTOR" -lt 1 ] && FACTOR=1
+PIC_X=$(( (SIZE_W - 640 * FACTOR) / 2 ))
+PIC_Y=$(( (SIZE_H - 480 * FACTOR) / 2 ))
 HZ=$(getconf CLK_TCK)
 
 for tool in Xvfb xdotool; do
@@ -58,7 +69,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own; Xvfb reports the number it took.
-Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp 5>"$WORK/display" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 "${SIZE}x24" -nolisten tcp 5>"$WORK/display" 2>/dev/null &
 XVFB=$!
 for _ in $(seq 50); do
     [ -s "$WORK/display" ] && break
@@ -127,8 +138,12 @@ measure() {  # program screen
         }' "$WORK/before" "$WORK/after"
 }
 
+move() {  # x y: a point of the 640x480 picture, wherever the display shows it
+    xdotool mousemove $(( PIC_X + $1 * FACTOR + FACTOR / 2 )) $(( PIC_Y + $2 * FACTOR + FACTOR / 2 ))
+}
+
 click() {  # x y [button]: move, then press and release apart, as the library needs
-    xdotool mousemove "$1" "$2"
+    move "$1" "$2"
     sleep 0.2
     xdotool mousedown "${3:-1}"
     sleep 0.2
@@ -177,6 +192,7 @@ stop() {
 
 wanted() { case " $ONLY " in *" $1 "*) return 0 ;; esac; return 1; }
 
+echo "display ${SIZE}: the picture at x${FACTOR}"
 printf '%-9s %-12s %8s %8s %8s\n' program screen total main others
 
 if wanted tiltpile && start tiltpile; then
@@ -219,7 +235,7 @@ if wanted kegway && start kegway; then
     measure kegway menu
     click $KW_OPTIONS
     sleep 2
-    xdotool mousemove 620 20   # over no bar
+    move 620 20                # over no bar
     sleep 0.5
     measure kegway options
     key Escape                 # saves the settings, back to the menu
@@ -235,7 +251,7 @@ if wanted kegway && start kegway; then
     sleep 4
     click $KW_IDLE             # passes the introduction
     sleep 2
-    xdotool mousemove 320 240
+    move 320 240
     measure kegway "level play"
     stop
 fi

@@ -20,6 +20,7 @@
 #include "kegway/tileset.h"
 #include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/present.h"
 #include "shell/quit.h"
 #include "shell/system.h"
 
@@ -97,7 +98,7 @@ void install_pointer()
         return;
     clear_to_color(e.pointer_bitmap, 0);
     draw_rle_sprite(e.pointer_bitmap, s, 0, 0);
-    set_mouse_sprite(e.pointer_bitmap);
+    library_pointer_sprite(e.pointer_bitmap);
 }
 
 // Writes the level; on success the file becomes the one Ctrl+S saves to.
@@ -117,7 +118,7 @@ void editor_unload_tileset()
 {
     Editor &e = editor;
     if (e.pointer_bitmap) {
-        set_mouse_sprite(nullptr);
+        library_pointer_sprite(nullptr);
         destroy_bitmap(e.pointer_bitmap);
         e.pointer_bitmap = nullptr;
     }
@@ -158,7 +159,7 @@ void restore_editor_look()
     else
         show_common_palette();
     common.game_font = e.tiles.font ? e.tiles.font : common.common_font;
-    set_mouse_sprite(e.pointer_bitmap);
+    library_pointer_sprite(e.pointer_bitmap);
     set_dialog_colours();
     show_mouse(nullptr);
 }
@@ -174,7 +175,7 @@ void report_missing_tileset(const char *path)
 {
     show_common_palette();
     set_dialog_colours();
-    set_mouse_sprite(nullptr);
+    library_pointer_sprite(nullptr);
     clear_both_pages();
     ok_alert("The level editor cannot open the tileset", path, "(missing, or no level graphics set)");
 }

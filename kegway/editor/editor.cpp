@@ -8,6 +8,7 @@
 #include "shell/input.h"
 #include "shell/loop.h"
 #include "shell/pages.h"
+#include "shell/present.h"
 #include "shell/quit.h"
 
 namespace kegway {
@@ -309,7 +310,7 @@ int run_editor(int set_number)
         return true;
     });
     library_screens_stop();
-    set_mouse_sprite(nullptr);
+    library_pointer_sprite(nullptr);
     set_window_title(KEGWAY_WINDOW_TITLE);
     editor_reset();
     // The menu behind must not see the Esc that left the editor.

@@ -49,8 +49,8 @@ int ignore_x_error(Display *, XErrorEvent *)
 }
 
 // Starts Xvfb on a free display number, which it reports through a pipe.
-// The screen is exactly the game's size, so full-screen and windowed
-// programs alike show their picture at (0, 0).
+// The screen is the game's size unless the session asks for another, so
+// full-screen and windowed programs alike show their picture at (0, 0).
 bool start_xvfb(Session &s)
 {
     int fds[2];
@@ -63,7 +63,8 @@ bool start_xvfb(Session &s)
         dup2(devnull, 1);
         dup2(devnull, 2);
         std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+        const std::string screen = s.screen_size + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                "-nolisten", "tcp", (char *)nullptr);
         _exit(127);
     }
@@ -350,6 +351,16 @@ void key_tap(Session &s, KeySym sym)
     pause_ms(100);
 }
 
+void key_chord(Session &s, KeySym modifier, KeySym sym)
+{
+    const KeyCode held = XKeysymToKeycode(s.x, modifier);
+    key_event(s, held, true);
+    pause_ms(100);
+    key_tap(s, sym);
+    pause_ms(100);
+    key_event(s, held, false);
+}
+
 void type_text(Session &s, const std::string &text)
 {
     KeyCode shift = XKeysymToKeycode(s.x, XK_Shift_L);
@@ -390,16 +401,21 @@ int Shot::colours(int x0, int y0, int x1, int y1, int cap) const
 
 Shot screenshot(Session &s)
 {
+    return screenshot_area(s, 0, 0, 640, 480);
+}
+
+Shot screenshot_area(Session &s, int x0, int y0, int w, int h)
+{
     Shot shot;
-    XImage *img = XGetImage(s.x, DefaultRootWindow(s.x), 0, 0, 640, 480, AllPlanes, ZPixmap);
+    XImage *img = XGetImage(s.x, DefaultRootWindow(s.x), x0, y0, w, h, AllPlanes, ZPixmap);
     if (!img)
         return shot;
-    shot.w = 640;
-    shot.h = 480;
-    shot.px.resize(640 * 480);
-    for (int y = 0; y < 480; y++)
-        for (int x = 0; x < 640; x++)
-            shot.px[y * 640 + x] = XGetPixel(img, x, y) & 0xffffff;
+    shot.w = w;
+    shot.h = h;
+    shot.px.resize((size_t)w * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            shot.px[(size_t)y * w + x] = XGetPixel(img, x, y) & 0xffffff;
     XDestroyImage(img);
     return shot;
 }

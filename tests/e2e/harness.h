@@ -27,6 +27,7 @@ struct Session {
     uid_t uid = 0;        // with `as_other_user`, the program runs as this user
     gid_t gid = 0;
     bool as_other_user = false;
+    std::string screen_size = "640x480";  // the virtual display's, set before session_open
 };
 
 // How long a program may take to end once it is asked to: the sanitized
@@ -78,6 +79,8 @@ void mouse_button(Session &s, int button, bool down);
 // Move, then press and release as separate events about 0.2 s apart.
 void click(Session &s, int x, int y, int button = 1);
 void key_tap(Session &s, KeySym sym);
+// `sym` tapped while `modifier` is held (Alt+Enter: XK_Alt_L, XK_Return).
+void key_chord(Session &s, KeySym modifier, KeySym sym);
 void type_text(Session &s, const std::string &text);
 
 // The screen's top-left 640x480 (where the program's window sits), 0xRRGGBB.
@@ -91,6 +94,8 @@ struct Shot {
     int colours(int x0, int y0, int x1, int y1, int cap = 64) const;
 };
 Shot screenshot(Session &s);
+// Any rectangle of the screen (a display larger than the game's).
+Shot screenshot_area(Session &s, int x, int y, int w, int h);
 // Writes a PNG (through ImageMagick) for a person to look at.
 bool save_png(const Shot &shot, const std::string &path);
 
