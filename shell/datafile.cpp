@@ -2,7 +2,9 @@
 
 #include <allegro/internal/aintern.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -505,6 +507,17 @@ int save_bmp_clear(const char *path, BITMAP *bmp, const RGB *pal)
     const int result = save_bmp(path, bmp, pal);
     packfile_password(password_in_force.empty() ? nullptr : password_in_force.c_str());
     return result;
+}
+
+int save_bmp_atomic(const char *path, BITMAP *bmp, const RGB *pal)
+{
+    const std::string part = std::string(path) + ".new";
+    if (save_bmp_clear(part.c_str(), bmp, pal) == 0 && std::rename(part.c_str(), path) == 0)
+        return 0;
+    const int reason = errno;  // for the report, past the clean-up
+    std::remove(part.c_str());
+    errno = reason;
+    return -1;
 }
 
 DATAFILE *load_datafile_items(const char *path, const DatafileItem *items, int count)

@@ -26,6 +26,9 @@ void data_password(const char *password);
 // Writes a BMP in the clear whatever password is in force, and puts the
 // password back: 0, or nonzero (errno set) when it cannot be written.
 int save_bmp_clear(const char *path, BITMAP *bmp, const RGB *pal);
+// The same, saved whole or not at all: through `path`.new and a rename, so
+// the old file stays when the new one cannot be written.
+int save_bmp_atomic(const char *path, BITMAP *bmp, const RGB *pal);
 
 // load_datafile after datafile_check; null for a missing or damaged file.
 DATAFILE *load_datafile_checked(const char *path);
