@@ -90,7 +90,12 @@ void show_page(int mode)
     if (mode == SHOW_RESET) {
         pages.page_offset = 0;
         pages.shown = pages.reset_shows_screen ? screen : pages.first_page;
-        show_video_bitmap(pages.shown);
+        // `screen` spans both pages of a 960-line virtual screen, which
+        // show_video_bitmap refuses: its top is what shows it.
+        if (pages.shown == screen)
+            scroll_screen(0, 0);
+        else
+            show_video_bitmap(pages.shown);
         pages.draw_page = pages.first_page;
         return;
     }
