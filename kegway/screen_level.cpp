@@ -1,7 +1,6 @@
 #include "kegway/screen_level.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -205,15 +204,9 @@ void frame()
                playfield.repaints);
 }
 
-// Saved whole or not at all, like every other file the game writes.
 void screenshot()
 {
-    const std::string part = std::string(SCREENSHOT_FILE) + ".new";
-    if (save_bmp_clear(part.c_str(), pages.draw_page, level_play.level_palette) != 0 ||
-        std::rename(part.c_str(), SCREENSHOT_FILE) != 0) {
-        const int reason = errno;
-        std::remove(part.c_str());
-        errno = reason;
+    if (save_bmp_atomic(SCREENSHOT_FILE, pages.draw_page, level_play.level_palette) != 0) {
         save_failed(SCREENSHOT_FILE);
         timing.pages_to_refresh = 2;  // the alert was drawn over the level
     }

@@ -1,10 +1,13 @@
 #include "kegway/sound.h"
 
 #include <allegro.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "kegway/settings.h"
 #include "shell/datafile.h"
+#include "shell/display_lost.h"
 
 namespace kegway {
 
@@ -48,17 +51,40 @@ std::string music_file(int context)
     return unpacked_files[2 - c];
 }
 
+// Writes one module out whole, or leaves no file (a module cut short by a
+// full disk must not be played). 0, or -1 with errno saying why.
+static int unpack_one(const char *file, const void *data, long size)
+{
+    FILE *f = std::fopen(file, "wb");
+    if (!f)
+        return -1;
+    bool ok = std::fwrite(data, 1, size, f) == (size_t)size;
+    int reason = ok ? 0 : errno;
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        reason = errno;
+    }
+    if (ok)
+        return 0;
+    std::remove(file);
+    errno = reason;
+    return -1;
+}
+
+// A module that cannot be unpacked (a full disk) is said once; the game
+// plays on without the music that is missing.
 static void unpack_music()
 {
     data_password(KEGWAY_DAT_PASSWORD);
     DATAFILE *music = load_datafile_checked("KDATA/MUSIC.DAT");
     if (music) {
         for (int i = 0; i < 3 && music[i].type != DAT_END; i++) {
-            FILE *f = std::fopen(unpacked_files[i], "wb");
-            if (!f)
-                continue;
-            std::fwrite(music[i].dat, 1, music[i].size, f);
-            std::fclose(f);
+            display_lost_remove(unpacked_files[i]);
+            if (unpack_one(unpacked_files[i], music[i].dat, music[i].size) != 0) {
+                std::fprintf(stderr, "Could not unpack the music to %s: %s\n", unpacked_files[i],
+                             std::strerror(errno));
+                break;
+            }
         }
         unload_datafile(music);
     }

@@ -2,10 +2,14 @@
 
 #include <allegro/internal/aintern.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "shell/system.h"
 
 namespace {
 
@@ -489,22 +493,75 @@ const char *datafile_type_tag(int type)
     }
 }
 
-namespace {
-std::string password_in_force;
-}
-
 void data_password(const char *password)
 {
-    password_in_force = password ? password : "";
     packfile_password(password);
 }
 
-int save_bmp_clear(const char *path, BITMAP *bmp, const RGB *pal)
+namespace {
+
+// A packfile that collects what is written to it: the library's BMP writer
+// into bytes. (Its writer to a file drops what the final flush and close
+// say, so a picture on a full disk would pass for saved.) Never encrypted,
+// whatever password is in force.
+int out_fclose(void *)
 {
-    packfile_password(nullptr);
-    const int result = save_bmp(path, bmp, pal);
-    packfile_password(password_in_force.empty() ? nullptr : password_in_force.c_str());
-    return result;
+    return 0;
+}
+int out_getc(void *)
+{
+    return EOF;
+}
+int out_ungetc(int, void *)
+{
+    return EOF;
+}
+long out_fread(void *, long, void *)
+{
+    return 0;
+}
+int out_putc(int c, void *bytes)
+{
+    static_cast<std::string *>(bytes)->push_back((char)c);
+    return c;
+}
+long out_fwrite(const void *p, long n, void *bytes)
+{
+    static_cast<std::string *>(bytes)->append(static_cast<const char *>(p), (size_t)n);
+    return n;
+}
+int out_fseek(void *, int)
+{
+    return -1;
+}
+int out_feof(void *)
+{
+    return 0;
+}
+int out_ferror(void *)
+{
+    return 0;
+}
+const PACKFILE_VTABLE bytes_out = {out_fclose, out_getc,  out_ungetc, out_fread, out_putc,
+                                   out_fwrite, out_fseek, out_feof,   out_ferror};
+
+}  // namespace
+
+int save_bmp_atomic(const char *path, BITMAP *bmp, const RGB *pal)
+{
+    std::string bytes;
+    PACKFILE *f = pack_fopen_vtable(&bytes_out, &bytes);
+    if (!f) {
+        errno = ENOMEM;
+        return -1;
+    }
+    const int made = save_bmp_pf(f, bmp, pal);
+    pack_fclose(f);
+    if (made != 0) {
+        errno = ENOMEM;
+        return -1;
+    }
+    return write_file_atomic(path, bytes.data(), (long)bytes.size());
 }
 
 DATAFILE *load_datafile_items(const char *path, const DatafileItem *items, int count)

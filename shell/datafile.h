@@ -19,13 +19,14 @@
 // format. "SET.DAT#OBJECT" checks the whole of SET.DAT.
 int datafile_check(const char *path);
 
-// The packfile password in force for reading protected datafiles; set
-// through here so that it is known, since a packfile opened for writing
-// while it is set is encrypted too.
+// The packfile password in force for reading protected datafiles. A
+// packfile opened for writing while it is set is encrypted too: pictures
+// are saved through save_bmp_atomic, which never is.
 void data_password(const char *password);
-// Writes a BMP in the clear whatever password is in force, and puts the
-// password back: 0, or nonzero (errno set) when it cannot be written.
-int save_bmp_clear(const char *path, BITMAP *bmp, const RGB *pal);
+// Writes a BMP in the clear whatever password is in force, whole or not at
+// all (write_file_atomic): 0, or -1 with errno saying why it cannot be
+// written, the old file then as it was.
+int save_bmp_atomic(const char *path, BITMAP *bmp, const RGB *pal);
 
 // load_datafile after datafile_check; null for a missing or damaged file.
 DATAFILE *load_datafile_checked(const char *path);

@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@
 #include "shell/present.h"
 #include "shell/quit.h"
 #include "shell/random.h"
+#include "shell/saves.h"
+#include "shell/system.h"
 #include "shell/timing.h"
 
 InputSample sampled;
@@ -212,14 +215,16 @@ int gui_y()
     return sampled.mouse_y;
 }
 
-// What the display shows, with its palette, as a BMP.
+// What the display shows, with its palette, as a BMP. Saved while a tick
+// is taken, where no alert may open.
 void save_shown(const std::string &path)
 {
     if (path.empty() || !pages.shown)
         return;
     PALETTE pal;
     get_palette(pal);
-    save_bmp_clear(path.c_str(), pages.shown, pal);
+    if (save_bmp_atomic(path.c_str(), pages.shown, pal) != 0)
+        save_failed_quietly(path);
 }
 
 bool read_whole(const char *path, std::string &out)
@@ -279,7 +284,10 @@ int input_session_open(int argc, char **argv, const char *program)
     }
     random_seed(session.seeds, start);
     if (record_path) {
-        session.out = std::fopen(record_path, "wb");
+        // Written beside its place and put there whole at the end.
+        struct stat st;
+        const bool folder = stat(record_path, &st) == 0 && S_ISDIR(st.st_mode);
+        session.out = folder ? nullptr : atomic_open(record_path);
         if (!session.out) {
             std::fprintf(stderr, "%s: cannot write the recording %s\n", program, record_path);
             return -1;
@@ -301,9 +309,8 @@ void input_session_close()
     save_shown(session.frame_path);
     if (session.out) {
         std::fputs(recording_end(session.ticks, session.check).c_str(), session.out);
-        if (std::fclose(session.out) != 0)
-            std::fprintf(stderr, "%s: the recording %s is incomplete\n", session.program.c_str(),
-                         session.out_path.c_str());
+        if (atomic_close(session.out, session.out_path) != 0)
+            save_failed(session.out_path);
         session.out = nullptr;
     }
 }

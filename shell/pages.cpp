@@ -170,6 +170,10 @@ static void show(BITMAP *page)
     if (present_scaled()) {
         present_picture(page);
         gui_set_screen(page);
+    } else if (page == screen) {
+        // `screen` spans both pages of a 960-line virtual screen, which
+        // show_video_bitmap refuses: its top is what shows it.
+        scroll_screen(0, 0);
     } else if (is_video_bitmap(page) || is_screen_bitmap(page)) {
         show_video_bitmap(page);
     }

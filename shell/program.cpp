@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/display_lost.h"
 #include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/present.h"
@@ -11,6 +12,18 @@
 #include "shell/saves.h"
 #include "shell/system.h"
 #include "shell/timing.h"
+
+namespace {
+
+enum Phase { NOT_STARTED, RUNNING, STOPPING };
+Phase phase = NOT_STARTED;
+
+}  // namespace
+
+bool program_screen_up()
+{
+    return phase == RUNNING && clock_running();
+}
 
 int shell_start()
 {
@@ -43,6 +56,7 @@ static void stop_running(const ProgramEnd &end)
 
 int program_fail(const char *message, const ProgramEnd &end)
 {
+    phase = STOPPING;
     if (system_driver) {
         stop_running(end);
         allegro_exit();
@@ -63,6 +77,7 @@ int program_start(int argc, char **argv, const ProgramInfo &info)
     saves_enter(info.name, info.save_dir);
     if (shell_start() != 0)
         return program_fail(NO_SCREEN_LINE);
+    display_lost_install(info.name);
     if (input_session_open(argc, argv, info.title) != 0) {
         allegro_exit();
         return EXIT_RECORDING_REFUSED;
@@ -74,11 +89,13 @@ int program_start(int argc, char **argv, const ProgramInfo &info)
     if (pages_open(fliptype_from_args(argc, argv)) != OPEN_OK)
         return program_fail(NO_SCREEN_LINE);
     set_window_title(info.title);
+    phase = RUNNING;
     return EXIT_OK;
 }
 
 void program_stop(const ProgramEnd &end)
 {
+    phase = STOPPING;
     input_session_close();
     if (end.last_screen)
         end.last_screen();

@@ -14,8 +14,11 @@ enum {
     EXIT_OK = 0,                // the player left: Esc, Quit, the close button, a signal
     EXIT_CANNOT_START = 1,      // no display, no 640x480 screen or the data missing or
                                 // damaged; a line on standard output says which
-    EXIT_RECORDING_REFUSED = 2  // -replay or -record named a recording that cannot be
+    EXIT_RECORDING_REFUSED = 2, // -replay or -record named a recording that cannot be
                                 // played or written; the reason is on standard error
+    EXIT_DISPLAY_LOST = 1       // the display went away under the running program (no
+                                // display to run on, as at a start without one); a line
+                                // on standard error says so
 };
 
 // What a program's start-up needs to know of it.
@@ -42,6 +45,11 @@ struct ProgramEnd {
     void (*release)();      // the program's data, once the pages are gone
     void (*saves)();        // what is written at the exit, each failure reported
 };
+
+// True while a report may use the screen (an alert): the program has
+// started, its clock runs, and no shutdown (program_stop, program_fail) has
+// begun. The pages, the clock or the library may be gone after that.
+bool program_screen_up();
 
 // Shutdown of every program, in one order: the recording and the last
 // frame (before the screen changes), `last_screen`, the clock,

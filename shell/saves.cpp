@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/input.h"
 #include "shell/pages.h"
+#include "shell/program.h"
 #include "shell/quit.h"
 
 namespace {
@@ -100,13 +102,42 @@ std::string saves_enter(const char *game, const char *save_folder)
     return mine;
 }
 
-void save_failed(const std::string &path)
+namespace {
+
+const char *report(const std::string &path)
 {
     const char *reason = std::strerror(errno);
     std::fprintf(stderr, "Could not save %s: %s\n", path.c_str(), reason);
     std::fflush(stderr);
-    // On the way out an alert would only hold the program up.
-    if (!screen || quit_requested())
+    return reason;
+}
+
+int (*alert_buttons)();
+
+// The library's alert reads the buttons once a pass through this hook; a
+// quit request that comes while it is up closes it as its OK would (an Esc
+// typed for it), so the program still leaves at once.
+int buttons_or_quit()
+{
+    const int buttons = alert_buttons();
+    if (quit_requested() && !keypressed())
+        input_type_for_gui((KEY_ESC << 8) | 27);
+    return buttons;
+}
+
+}  // namespace
+
+void save_failed_quietly(const std::string &path)
+{
+    report(path);
+}
+
+void save_failed(const std::string &path)
+{
+    const char *reason = report(path);
+    // Once the shutdown has begun there is no screen to show an alert on,
+    // and on the way out an alert would only hold the program up.
+    if (!program_screen_up() || quit_requested())
         return;
     PALETTE shown, readable;
     get_palette(shown);
@@ -118,7 +149,10 @@ void save_failed(const std::string &path)
     gui_bg_color = 0;
     palette_show(readable);
     show_page(SHOW_RESET);
+    alert_buttons = gui_mouse_b;
+    gui_mouse_b = buttons_or_quit;
     alert("Could not save", path.c_str(), reason, "OK", nullptr, 0, 0);
+    gui_mouse_b = alert_buttons;
     gui_fg_color = fg;
     gui_bg_color = bg;
     palette_show(shown);

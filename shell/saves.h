@@ -18,8 +18,12 @@ std::string saves_enter(const char *game, const char *save_folder);
 // brought up to date, and a link to an install file that is gone goes.
 void saves_mirror(const std::string &install, const std::string &mine);
 
-// Tells the player that `path` could not be saved (the system's reason
-// with it): always on standard error, and in an alert while the display is
-// up and the program is not on its way out. What is in memory stays; the
-// old file is untouched (saves are atomic).
+// Tells the player that `path` could not be saved (the system's reason,
+// errno, with it): always on standard error as "Could not save <path>:
+// <reason>", and in an alert while the screen is up (program_screen_up) and
+// the program is not asked to quit; a quit request closes the alert. What
+// is in memory stays; the old file is untouched (saves are atomic).
 void save_failed(const std::string &path);
+// The same on standard error alone, for a file saved where no alert may
+// open (inside the taking of a tick).
+void save_failed_quietly(const std::string &path);

@@ -15,6 +15,7 @@ namespace {
 // handler), so it may take this lock to wake the main thread.
 std::mutex tick_lock;
 std::condition_variable tick_signal;
+bool clock_on = false;
 
 }  // namespace
 
@@ -49,12 +50,18 @@ void clock_start(int period)
     timing.tick_count = 0;
     // The period counts the library's 1193181 Hz timer units.
     timing.period_ms = (int)((long long)period * 1000 / TIMERS_PER_SECOND) + 1;
-    install_int_ex(tick_handler, period);
+    clock_on = install_int_ex(tick_handler, period) == 0;
 }
 
 void clock_stop()
 {
     remove_int(tick_handler);
+    clock_on = false;
+}
+
+bool clock_running()
+{
+    return clock_on;
 }
 
 void idle_rest()

@@ -32,6 +32,7 @@ void switch_handler();
 // Clears tick_count and starts raising it every `period` (TICKS_60HZ...).
 void clock_start(int period);
 void clock_stop();
+bool clock_running();
 
 // What every waiting loop calls between polls of input: sleeps until the
 // clock raises its next tick (or one tick's time passes when the clock is

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <grp.h>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -185,6 +187,7 @@ bool session_open(Session &s, const std::vector<std::string> &omit)
 void session_close(Session &s)
 {
     stop_process(s.pid);
+    stop_process(s.copier);
     if (s.x) {
         XCloseDisplay(s.x);
         s.x = nullptr;
@@ -193,6 +196,54 @@ void session_close(Session &s)
     if (!s.root.empty() && s.root.compare(0, 9, "/tmp/e2e-") == 0)
         run_shell("rm -rf " + quoted(s.root));
     s.root.clear();
+}
+
+void display_stop(Session &s, int sig)
+{
+    // Our own connection goes first: on a dead server any call through it
+    // would end this test process.
+    if (s.x) {
+        XCloseDisplay(s.x);
+        s.x = nullptr;
+    }
+    if (s.xvfb > 0) {
+        kill(s.xvfb, sig);
+        waitpid(s.xvfb, nullptr, 0);
+        s.xvfb = -1;
+    }
+}
+
+bool display_start(Session &s)
+{
+    return start_xvfb(s);
+}
+
+// The program's output for a session whose writes fail: a child of the test
+// copies the pipe into the output file until the program's end closes it.
+static int start_copier(Session &s)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    s.copier = fork();
+    if (s.copier == 0) {
+        close(fds[1]);
+        const int out = open(s.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n == 0 || (n < 0 && errno != EINTR))
+                _exit(0);
+            if (n > 0 && write(out, buf, (size_t)n) < 0)
+                _exit(1);
+        }
+    }
+    close(fds[0]);
+    if (s.copier < 0) {
+        close(fds[1]);
+        return -1;
+    }
+    return fds[1];
 }
 
 bool launch(Session &s, const std::string &program, const std::vector<std::string> &args,
@@ -204,13 +255,24 @@ bool launch(Session &s, const std::string &program, const std::vector<std::strin
         rc << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << s.capture
            << "\"\n  format \"raw\"\n}\n";
     }
+    const int piped = s.writes_fail ? start_copier(s) : -1;
+    if (s.writes_fail && piped < 0)
+        return false;
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(s.dir.c_str()) != 0)
             _exit(127);
-        int out = open(s.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = piped >= 0 ? piped : open(s.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
+        if (s.writes_fail) {
+            signal(SIGXFSZ, SIG_IGN);  // kept across exec
+            rlimit none;
+            getrlimit(RLIMIT_FSIZE, &none);
+            none.rlim_cur = 0;
+            if (setrlimit(RLIMIT_FSIZE, &none) != 0)
+                _exit(126);
+        }
         std::string display = ":" + std::to_string(s.display_number);
         setenv("DISPLAY", display.c_str(), 1);
         setenv("HOME", s.home.c_str(), 1);
@@ -225,6 +287,8 @@ bool launch(Session &s, const std::string &program, const std::vector<std::strin
         execv(path.c_str(), argv.data());
         _exit(127);
     }
+    if (piped >= 0)
+        close(piped);
     s.pid = pid;
     s.exit_code = -1;
     return pid > 0;
@@ -240,6 +304,15 @@ static bool reap(Session &s)
         return false;
     s.pid = -1;
     s.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // The whole output is in its file once the copier has seen the pipe
+    // close (a child the program left behind could hold it open: not long).
+    for (int i = 0; s.copier > 0 && i < 100; i++) {
+        if (waitpid(s.copier, nullptr, WNOHANG) == s.copier)
+            s.copier = -1;
+        else
+            pause_ms(20);
+    }
+    stop_process(s.copier);
     return true;
 }
 

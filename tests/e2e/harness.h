@@ -28,6 +28,11 @@ struct Session {
     gid_t gid = 0;
     bool as_other_user = false;
     std::string screen_size = "640x480";  // the virtual display's, set before session_open
+    // The program can write no byte to any file (a file-size limit of 0,
+    // which stops root too, with SIGXFSZ ignored: each write fails as on a
+    // full disk); its output reaches `output` through a pipe and `copier`.
+    bool writes_fail = false;
+    pid_t copier = -1;
 };
 
 // How long a program may take to end once it is asked to: the sanitized
@@ -43,6 +48,12 @@ enum { EXIT_WAIT_MS = 5000 };
 bool session_open(Session &s, const std::vector<std::string> &omit = {});
 // Ends the program and the display and removes the temporary folder.
 void session_close(Session &s);
+
+// Takes the display away under a running program, as an X server that
+// crashed (SIGKILL) or was shut down (SIGTERM); display_start gives the
+// session a new one for the next launch.
+void display_stop(Session &s, int sig);
+bool display_start(Session &s);
 
 // Runs `program` from the copied folder. With `capture_sound`, the private
 // HOME routes ALSA's default output into s.capture.

@@ -302,7 +302,7 @@ TEST(Pictures, WrittenInTheClearWhateverPasswordIsInForce)
         pal[i] = RGB{(unsigned char)(i / 4), 0, 0, 0};
     const std::string path = scratch_dir() + "/shot.bmp";
     data_password("secret");
-    ASSERT_EQ(save_bmp_clear(path.c_str(), bmp, pal), 0);
+    ASSERT_EQ(save_bmp_atomic(path.c_str(), bmp, pal), 0);
     // Still in force: what is written now is encrypted.
     const std::string sealed = scratch_dir() + "/sealed.bin";
     PACKFILE *f = pack_fopen(sealed.c_str(), F_WRITE);
