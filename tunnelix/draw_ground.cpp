@@ -257,6 +257,28 @@ static bool heading_rises(int corner, int h)
     return h >= 64 * corner && h <= 64 * corner + 63;
 }
 
+// One step s of the sweep in corner k (0-3 from right-bottom, clockwise):
+// the traced points inside the tunnel take the texture.
+static void dig_corner(BITMAP *pic, BITMAP *m, BITMAP *tex, int k, int h, int s)
+{
+    static const int pivot_x[] = {63, 0, 0, 63}, pivot_y[] = {63, 63, 0, 0};
+    const Linear *l = corner_sweep[k][heading_rises(k, h) ? 0 : 1][s <= 31 ? 0 : 1];
+    int pt[4];
+    for (int j = 0; j < 4; j++)
+        pt[j] = l[j].c + l[j].k * s;
+    BITMAP *marks = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
+    if (!marks)
+        return;
+    clear_to_color(marks, 0);
+    do_line(marks, pivot_x[k], pivot_y[k], pt[0], pt[1], 0, mark_point);
+    do_line(marks, pivot_x[k], pivot_y[k], pt[2], pt[3], 0, mark_point);
+    for (int y = 0; y < CELL_SIZE; y++)
+        for (int x = 0; x < CELL_SIZE; x++)
+            if (px(marks, x, y) && px(m, x, y))
+                px(pic, x, y) = px(tex, x, y);
+    destroy_bitmap(marks);
+}
+
 void dig_step(GroundArt &art, const Ground &g)
 {
     if (!on_ground(g.mole_col, g.mole_row))
@@ -310,27 +332,9 @@ void dig_step(GroundArt &art, const Ground &g)
     case PIECE_CORNER_RB:
     case PIECE_CORNER_LB:
     case PIECE_CORNER_LT:
-    case PIECE_CORNER_RT: {
-        static const int pivot_x[] = {63, 0, 0, 63}, pivot_y[] = {63, 63, 0, 0};
-        const int k = p - PIECE_CORNER_RB;
-        const Linear *l = corner_sweep[k][heading_rises(k, h) ? 0 : 1][s <= 31 ? 0 : 1];
-        int pt[4];
-        for (int j = 0; j < 4; j++)
-            pt[j] = l[j].c + l[j].k * s;
-        BITMAP *marks = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
-        if (!marks)
-            break;
-        clear_to_color(marks, 0);
-        do_line(marks, pivot_x[k], pivot_y[k], pt[0], pt[1], 0, mark_point);
-        do_line(marks, pivot_x[k], pivot_y[k], pt[2], pt[3], 0, mark_point);
-        // The traced points inside the tunnel take the texture.
-        for (int y = 0; y < CELL_SIZE; y++)
-            for (int x = 0; x < CELL_SIZE; x++)
-                if (px(marks, x, y) && px(m, x, y))
-                    px(pic, x, y) = px(tex, x, y);
-        destroy_bitmap(marks);
+    case PIECE_CORNER_RT:
+        dig_corner(pic, m, tex, p - PIECE_CORNER_RB, h, s);
         break;
-    }
     default:
         break;
     }

@@ -119,8 +119,9 @@ struct TickResult {
 
 // One tick of a level in play: the click (refused while a replacement is
 // pending; laid on any cell of the ground), the mole and the message's
-// time. A level lost takes no further ticks; a level won does, its mole at
-// rest.
+// time. Once a tick has lost the level the screen takes no further tick of
+// it; a level won may go on ticking to the end of its frame, its mole at
+// rest (and a click still lays).
 TickResult rules_tick(Ground &g, const TickInput &in);
 
 // One drawn frame, after all of the frame's ticks: the pending replacement

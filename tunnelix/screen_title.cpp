@@ -270,53 +270,70 @@ int title_row_pointer_y(int row)
     return title_rows[row].pointer_y;
 }
 
+namespace {
+
+// The title menu's own part of the loop: the title at rest, F4's retrace
+// setting, the credits, and the idle time that restarts the attract sequence.
+struct TitleMenu {
+    Latch f4_latch;
+    int idle;
+    int seen_x[2], seen_y[2];  // pointer positions of the last two frames
+    MenuChoice choice;
+};
+
+void title_menu_frame(TitleMenu &m, BITMAP *page, int ticks, int px, int py)
+{
+    draw_title_at_rest(page);
+    if (latch_press(m.f4_latch, sampled.key(KEY_F4))) {
+        display.vsync_mode = (display.vsync_mode + 1) % 3;
+        cue(FX_ALERT, 1000);
+    }
+    m.idle += ticks;
+    if (px != m.seen_x[0] || py != m.seen_y[0])
+        m.idle = 0;
+    m.seen_x[0] = m.seen_x[1];
+    m.seen_y[0] = m.seen_y[1];
+    m.seen_x[1] = px;
+    m.seen_y[1] = py;
+}
+
+bool title_menu_leave(TitleMenu &m, int selected)
+{
+    if (sampled.key(KEY_ESC) || quit_requested()) {
+        m.choice = MenuChoice::EXIT;
+        return true;
+    }
+    if (choose_down() && selected >= 0) {
+        cue(FX_CONFIRM, 1000);
+        m.choice = row_choices[selected];
+        return true;
+    }
+    return m.idle > IDLE_TICKS;
+}
+
+}  // namespace
+
 MenuChoice main_menu(Starfield &stars)
 {
-    // The title menu's own part of the loop: the title at rest, F4's retrace
-    // setting, the credits, and the idle time that restarts the attract sequence.
-    Latch f4_latch;
-    int idle = 0;
-    int seen_x[2], seen_y[2];  // pointer positions of the last two frames
-    seen_x[0] = seen_x[1] = sampled.mouse_x;
-    seen_y[0] = seen_y[1] = sampled.mouse_y;
-    MenuChoice choice = MenuChoice::IDLE;
+    TitleMenu m{};
+    m.seen_x[0] = m.seen_x[1] = sampled.mouse_x;
+    m.seen_y[0] = m.seen_y[1] = sampled.mouse_y;
+    m.choice = MenuChoice::IDLE;
 
     MenuScreen screen;
     screen.rows = title_rows;
     screen.count = TITLE_ROWS;
     // With no row selected, Up or Down goes to the first row.
     screen.none_pointer_y = title_rows[TITLE_ROW_START].pointer_y;
-    screen.before_rows = [&](BITMAP *page, int, int ticks, int px, int py) {
-        draw_title_at_rest(page);
-        if (latch_press(f4_latch, sampled.key(KEY_F4))) {
-            display.vsync_mode = (display.vsync_mode + 1) % 3;
-            cue(FX_ALERT, 1000);
-        }
-        idle += ticks;
-        if (px != seen_x[0] || py != seen_y[0])
-            idle = 0;
-        seen_x[0] = seen_x[1];
-        seen_y[0] = seen_y[1];
-        seen_x[1] = px;
-        seen_y[1] = py;
+    screen.before_rows = [&m](BITMAP *page, int, int ticks, int px, int py) {
+        title_menu_frame(m, page, ticks, px, py);
     };
     screen.after_rows = [](BITMAP *page, int) { draw_credits(page, 6); };
-    screen.leave = [&](int selected) {
-        if (sampled.key(KEY_ESC) || quit_requested()) {
-            choice = MenuChoice::EXIT;
-            return true;
-        }
-        if (choose_down() && selected >= 0) {
-            cue(FX_CONFIRM, 1000);
-            choice = row_choices[selected];
-            return true;
-        }
-        return idle > IDLE_TICKS;
-    };
+    screen.leave = [&m](int selected) { return title_menu_leave(m, selected); };
     run_menu_screen(screen, stars);
-    if (choice != MenuChoice::IDLE)
+    if (m.choice != MenuChoice::IDLE)
         music_stop();
-    return choice;
+    return m.choice;
 }
 
 }  // namespace tunnelix
