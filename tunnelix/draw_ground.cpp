@@ -1,5 +1,6 @@
 #include "tunnelix/draw_ground.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "shell/pages.h"
@@ -269,11 +270,16 @@ static void dig_corner(BITMAP *pic, BITMAP *m, BITMAP *tex, int k, int h, int s)
     BITMAP *marks = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
     if (!marks)
         return;
-    clear_to_color(marks, 0);
+    // Both lines lie inside the box of the pivot and their ends.
+    const int x0 = std::max(0, std::min({pivot_x[k], pt[0], pt[2]}));
+    const int x1 = std::min(CELL_SIZE - 1, std::max({pivot_x[k], pt[0], pt[2]}));
+    const int y0 = std::max(0, std::min({pivot_y[k], pt[1], pt[3]}));
+    const int y1 = std::min(CELL_SIZE - 1, std::max({pivot_y[k], pt[1], pt[3]}));
+    rectfill(marks, x0, y0, x1, y1, 0);
     do_line(marks, pivot_x[k], pivot_y[k], pt[0], pt[1], 0, mark_point);
     do_line(marks, pivot_x[k], pivot_y[k], pt[2], pt[3], 0, mark_point);
-    for (int y = 0; y < CELL_SIZE; y++)
-        for (int x = 0; x < CELL_SIZE; x++)
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
             if (px(marks, x, y) && px(m, x, y))
                 px(pic, x, y) = px(tex, x, y);
     destroy_bitmap(marks);

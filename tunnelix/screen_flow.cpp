@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <optional>
+
 #include "shell/pages.h"
 #include "shell/starfield.h"
 #include "tunnelix/display.h"

@@ -84,9 +84,9 @@ void take_tick_events(Game &game, const std::vector<Event> &events)
             game.piece_laid = true;
             break;
         case EventKind::LEFT_CELL:
-            game.pages.left_col = e.col;
-            game.pages.left_row = e.row;
-            game.pages.left_redraws = LEFT_CELL_REDRAWS;
+            game.drawn.left_col = e.col;
+            game.drawn.left_row = e.row;
+            game.drawn.left_redraws = LEFT_CELL_REDRAWS;
             break;
         default:
             break;
@@ -135,13 +135,13 @@ int level_setup(Game &game)
     game.art.mole_x = game.art.mole_y = game.art.anim_counter = 0;
     game.queue_scroll = 0;
     game.piece_laid = false;
-    game.pages.left_redraws = 0;
+    game.drawn.left_redraws = 0;
     return 0;
 }
 
 void restore_frame(Game &game, BITMAP *page, int index)
 {
-    PageRecord &rec = game.pages;
+    DrawnRecord &rec = game.drawn;
     const Ground &g = game.ground;
     const int ox = rec.pointer_at_x[index], oy = rec.pointer_at_y[index];
     if (rec.pointer_save[index])
@@ -159,7 +159,7 @@ void restore_frame(Game &game, BITMAP *page, int index)
     }
 }
 
-static void save_pointer_area(PageRecord &rec, BITMAP *page, int index, int x, int y)
+static void save_pointer_area(DrawnRecord &rec, BITMAP *page, int index, int x, int y)
 {
     rec.pointer_at_x[index] = x;
     rec.pointer_at_y[index] = y;
@@ -169,7 +169,7 @@ static void save_pointer_area(PageRecord &rec, BITMAP *page, int index, int x, i
 
 // The mole's picture turns about its centre: the square around it that any
 // turn stays inside.
-static void save_mole_area(PageRecord &rec, const GroundArt &art, BITMAP *page, int index)
+static void save_mole_area(DrawnRecord &rec, const GroundArt &art, BITMAP *page, int index)
 {
     rec.mole_at_x[index] = art.mole_x - 6;
     rec.mole_at_y[index] = art.mole_y;
@@ -192,9 +192,9 @@ void level_frame(Game &game, BITMAP *page, int index, int px, int py)
     // the frame's ticks, the marker shows the frame counted.
     rules_frame(game.ground);
     draw_alter_marker(page, g);
-    save_pointer_area(game.pages, page, index, px, py);
+    save_pointer_area(game.drawn, page, index, px, py);
     mole_sprite_position(g, game.art.mole_x, game.art.mole_y);
-    save_mole_area(game.pages, game.art, page, index);
+    save_mole_area(game.drawn, game.art, page, index);
     draw_mole(page, game.art, g);
     RLE_SPRITE *pointer = item_rle(ITEM_GAME_POINTER);
     if (pointer)
@@ -204,7 +204,7 @@ void level_frame(Game &game, BITMAP *page, int index, int px, int py)
 
 int create_game_pictures(Game &game)
 {
-    PageRecord &rec = game.pages;
+    DrawnRecord &rec = game.drawn;
     for (int i = 0; i < 2; i++) {
         rec.pointer_save[i] = create_bitmap_ex(8, POINTER_W, POINTER_H);
         rec.mole_save[i] = create_bitmap_ex(8, MOLE_AREA, MOLE_AREA);
@@ -223,8 +223,8 @@ int create_game_pictures(Game &game)
 
 void destroy_game_pictures(Game &game)
 {
-    BITMAP **all[6] = {&game.pages.pointer_save[0], &game.pages.pointer_save[1],
-                       &game.pages.mole_save[0],    &game.pages.mole_save[1],
+    BITMAP **all[6] = {&game.drawn.pointer_save[0], &game.drawn.pointer_save[1],
+                       &game.drawn.mole_save[0],    &game.drawn.mole_save[1],
                        &game.art.mole_cell_picture, &game.art.obstacle_tile};
     for (BITMAP **b : all) {
         if (*b)
@@ -367,8 +367,8 @@ static bool start_level(Game &game)
     const int px = sampled.mouse_x, py = sampled.mouse_y;
     BITMAP *both[2] = {pages.first_page, pages.second_page};
     for (int i = 0; i < 2; i++) {
-        save_pointer_area(game.pages, both[i], i, px, py);
-        save_mole_area(game.pages, art, both[i], i);
+        save_pointer_area(game.drawn, both[i], i, px, py);
+        save_mole_area(game.drawn, art, both[i], i);
     }
     wait_mouse_release(MOUSE_LEFT);
     fade_in();

@@ -9,7 +9,7 @@
 #include "shell/input.h"
 #include "tunnelix/draw_ground.h"
 #include "tunnelix/rules.h"
-#include "tunnelix/screen_scores.h"
+#include "tunnelix/scores.h"
 
 namespace tunnelix {
 
@@ -43,7 +43,7 @@ struct TickRequests {
 // The drawing's own record of the display pages: what the last frame on
 // each covered under the pointer and the mole, and where; and the cell the
 // mole left last, which the next two frames draw again, one on each page.
-struct PageRecord {
+struct DrawnRecord {
     BITMAP *pointer_save[2];  // per display page: what the pointer covered
     BITMAP *mole_save[2];     // ... and what the mole covered
     int pointer_at_x[2], pointer_at_y[2];
@@ -55,7 +55,7 @@ struct PageRecord {
 struct Game {
     Ground ground;       // the rules' state
     GroundArt art;       // the pictures it is drawn with, the mole's place and pose
-    PageRecord pages;
+    DrawnRecord drawn;   // what the frames drew where
     int queue_scroll;    // the queue's slide after a placement: 32 down to 0, one a tick
     bool piece_laid;     // a piece has been laid in this level: the hint goes
     LevelInput input;

@@ -17,12 +17,6 @@ namespace tunnelix {
 void draw_score_name(BITMAP *page, FONT *font, const ScoreEntry &e, int y,
                      int colour, int background);
 
-// A finished game as the table takes it in: its score, the level that was
-// lost and the difficulty it was played on.
-struct GameScore {
-    int score, level, difficulty;
-};
-
 // The screen: given a lost game it enters the game's score and takes a
 // name; from the menu, given none, it only shows the table.
 void hiscore_screen(const std::optional<GameScore> &entered);

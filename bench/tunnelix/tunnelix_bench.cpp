@@ -80,8 +80,8 @@ void BM_GameFrame(benchmark::State &state)
     g.mole_step = 20;
     g.alter_col = 6;
     g.alter_row = 5;
-    game.pages.left_col = 4;
-    game.pages.left_row = 4;
+    game.drawn.left_col = 4;
+    game.drawn.left_row = 4;
     dig_step(game.art, g);
 
     int index = 0;
@@ -89,7 +89,7 @@ void BM_GameFrame(benchmark::State &state)
     share.start();
     for (auto _ : state) {
         g.alter_timer = 100;
-        game.pages.left_redraws = 1;
+        game.drawn.left_redraws = 1;
         index ^= 1;
         BITMAP *page = index ? pages.first_page : pages.second_page;
         restore_frame(game, page, index);
