@@ -8,12 +8,6 @@ namespace tunnelix {
 
 Resources res;
 
-void resources_reset()
-{
-    unload_mole_datafile();
-    res = Resources{};
-}
-
 // A file with fewer or other items than these would have the program read
 // past the object list or take one kind of object for another.
 bool mole_datafile_usable(const DATAFILE *data)
@@ -35,12 +29,6 @@ void unload_mole_datafile()
         unload_datafile(res.data);
     res.data = nullptr;
 }
-
-void mole_switch_handler()
-{
-    res.display_switched = 1;
-}
-END_OF_FUNCTION(mole_switch_handler)
 
 static void *item(int n, int type)
 {

@@ -1,14 +1,12 @@
-#include "shell/pages.h"
 #include "tunnelix/draw_ground.h"
 
+#include <algorithm>
 #include <initializer_list>
 
+#include "shell/pages.h"
 #include "tunnelix/data_items.h"
-#include "tunnelix/rules.h"
 
 namespace tunnelix {
-
-GroundArt ground_art;
 
 bool over_ground(int x, int y)
 {
@@ -24,10 +22,10 @@ bool ground_cell_under(int x, int y, int *col, int *row)
     return true;
 }
 
-uint8_t ground_cell_at(int x, int y)
+uint8_t ground_cell_at(const Ground &g, int x, int y)
 {
     int col, row;
-    return ground_cell_under(x, y, &col, &row) ? rules.ground[cell_index(col, row)] : 0;
+    return ground_cell_under(x, y, &col, &row) ? g.cells[cell_index(col, row)] : 0;
 }
 
 TickInput tick_input_at(bool lay, int x, int y)
@@ -37,28 +35,19 @@ TickInput tick_input_at(bool lay, int x, int y)
     return in;
 }
 
-void ground_art_reset()
-{
-    free_tunnel_masks();
-    for (BITMAP *b : {ground_art.mole_cell_picture, ground_art.obstacle_tile})
-        if (b)
-            destroy_bitmap(b);
-    ground_art = GroundArt{};
-}
-
 static inline unsigned char &px(BITMAP *b, int x, int y)
 {
     return b->line[y][x];
 }
 
-int make_tunnel_masks()
+int make_tunnel_masks(GroundArt &art)
 {
-    free_tunnel_masks();
+    free_tunnel_masks(art);
     for (int p = 0; p < 8; p++) {
         BITMAP *m = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
         if (!m)
             return -1;
-        ground_art.tunnel_masks[p] = m;
+        art.tunnel_masks[p] = m;
         clear_to_color(m, 0);
         if (p == PIECE_HORIZONTAL || p == PIECE_CROSS)
             rectfill(m, 0, 20, 63, 43, 128);
@@ -75,7 +64,7 @@ int make_tunnel_masks()
         BITMAP *rim = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
         if (!rim)
             return -1;
-        ground_art.tunnel_rims[p] = rim;
+        art.tunnel_rims[p] = rim;
         // The soil pixels that touch the tunnel side by side; the digging
         // only ever changes pixels inside the mask, so it leaves the rim be.
         for (int y = 0; y < CELL_SIZE; y++)
@@ -91,9 +80,9 @@ int make_tunnel_masks()
     return 0;
 }
 
-void free_tunnel_masks()
+void free_tunnel_masks(GroundArt &art)
 {
-    for (BITMAP **set : {ground_art.tunnel_masks, ground_art.tunnel_rims})
+    for (BITMAP **set : {art.tunnel_masks, art.tunnel_rims})
         for (int p = 0; p < 8; p++) {
             if (set[p])
                 destroy_bitmap(set[p]);
@@ -101,14 +90,14 @@ void free_tunnel_masks()
         }
 }
 
-BITMAP *soil_picture(int soil)
+BITMAP *soil_picture(const GroundArt &art, int soil)
 {
     if (soil >= 1 && soil <= 6)
         return item_bitmap(ITEM_SOIL_FIRST - 1 + soil);
     if (soil == SOIL_HOLE)
         return item_bitmap(ITEM_DUG);
     if (soil == SOIL_OBSTACLE)
-        return ground_art.obstacle_tile;
+        return art.obstacle_tile;
     return nullptr;
 }
 
@@ -129,9 +118,9 @@ static void or_with(BITMAP *to, BITMAP *mask, int x0, int y0, int x1, int y1)
 }
 
 // Outlines piece p's tunnel in a cell picture.
-static void draw_rim(BITMAP *to, int p)
+static void draw_rim(BITMAP *to, const GroundArt &art, int p)
 {
-    BITMAP *rim = ground_art.tunnel_rims[p];
+    BITMAP *rim = art.tunnel_rims[p];
     if (!rim)
         return;
     for (int y = 0; y < CELL_SIZE; y++)
@@ -140,13 +129,13 @@ static void draw_rim(BITMAP *to, int p)
                 px(to, x, y) = px(rim, x, y);
 }
 
-void draw_ground_cell(BITMAP *page, int col, int row)
+void draw_ground_cell(BITMAP *page, const GroundArt &art, const Ground &g, int col, int row)
 {
     if (!on_ground(col, row))
         return;
     const int i = cell_index(col, row);
-    const uint8_t c = rules.ground[i];
-    BITMAP *soil = soil_picture(cell_soil(c));
+    const uint8_t c = g.cells[i];
+    BITMAP *soil = soil_picture(art, cell_soil(c));
     if (!soil)
         return;
     BITMAP *work = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
@@ -154,18 +143,18 @@ void draw_ground_cell(BITMAP *page, int col, int row)
         return;
     blit(soil, work, 0, 0, 0, 0, CELL_SIZE, CELL_SIZE);
     const int p = cell_tunnel(c);
-    BITMAP *mask = ground_art.tunnel_masks[p];
+    BITMAP *mask = art.tunnel_masks[p];
     BITMAP *tex = item_bitmap(ITEM_DUG);
     if (p && mask && tex) {
         if (cell_dug(c)) {
             copy_where(work, tex, mask, 0, 0, 63, 63);
             // A cross dug one way only keeps its other arms undug.
-            if (p == PIECE_CROSS && rules.dig_passes[i] == 1) {
+            if (p == PIECE_CROSS && g.dig_passes[i] == 1) {
                 blit(soil, work, 20, 0, 20, 0, 24, 20);
                 blit(soil, work, 20, 44, 20, 44, 24, 20);
                 or_with(work, mask, 0, 0, 63, 19);
                 or_with(work, mask, 0, 44, 63, 63);
-            } else if (p == PIECE_CROSS && rules.dig_passes[i] == 2) {
+            } else if (p == PIECE_CROSS && g.dig_passes[i] == 2) {
                 blit(soil, work, 0, 20, 0, 20, 20, 24);
                 blit(soil, work, 44, 20, 44, 20, 20, 24);
                 or_with(work, mask, 0, 0, 19, 63);
@@ -175,33 +164,33 @@ void draw_ground_cell(BITMAP *page, int col, int row)
             // Undug: the soil shifted into the upper half of the palette.
             or_with(work, mask, 0, 0, 63, 63);
         }
-        draw_rim(work, p);
+        draw_rim(work, art, p);
     }
     blit(work, page, 0, 0, GROUND_X + CELL_SIZE * col, GROUND_Y + CELL_SIZE * row, CELL_SIZE,
          CELL_SIZE);
     destroy_bitmap(work);
 }
 
-void draw_ground(BITMAP *page)
+void draw_ground(BITMAP *page, const GroundArt &art, const Ground &g)
 {
     for (int row = 0; row < GROUND_ROWS; row++)
         for (int col = 0; col < GROUND_COLS; col++)
-            draw_ground_cell(page, col, row);
+            draw_ground_cell(page, art, g, col, row);
 }
 
-void draw_piece_preview(BITMAP *page, int x, int y)
+void draw_piece_preview(BITMAP *page, const GroundArt &art, const Ground &g, int x, int y)
 {
-    const uint8_t c = ground_cell_at(x, y);
+    const uint8_t c = ground_cell_at(g, x, y);
     if (!c)
         return;
     BITMAP *work = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
     if (!work)
         return;
     clear_to_color(work, 0);
-    const bool pending = rules.alter_timer != 0;
+    const bool pending = g.alter_timer != 0;
     const int dark = makecol(10, 10, 10);
     const int shape = pending ? dark : makecol(255, 0, 0);
-    BITMAP *mask = ground_art.tunnel_masks[rules.piece_queue[0] & 7];
+    BITMAP *mask = art.tunnel_masks[g.piece_queue[0] & 7];
     if (mask)
         for (int py = 0; py < CELL_SIZE; py++)
             for (int px_ = 0; px_ < CELL_SIZE; px_++)
@@ -214,14 +203,14 @@ void draw_piece_preview(BITMAP *page, int x, int y)
     destroy_bitmap(work);
 }
 
-void draw_alter_marker(BITMAP *page)
+void draw_alter_marker(BITMAP *page, const Ground &g)
 {
-    if (rules.alter_timer < 2)
+    if (g.alter_timer < 2)
         return;
     // A square whose corners slide along the cell's edges, with its
     // diagonals: it turns once every 64 frames.
-    const int t = rules.alter_timer % 64;
-    const int X = CELL_SIZE * rules.alter_col, Y = CELL_SIZE * rules.alter_row;
+    const int t = g.alter_timer % 64;
+    const int X = CELL_SIZE * g.alter_col, Y = CELL_SIZE * g.alter_row;
     const int red = makecol(255, 0, 0);
     line(page, X + 32 + t, Y + 20, X + 95, Y + 20 + t, red);
     line(page, X + 95, Y + 20 + t, X + 95 - t, Y + 83, red);
@@ -236,13 +225,12 @@ static bool heading_horizontal(int h)
     return (h >= 32 && h <= 95) || (h >= 160 && h <= 223);
 }
 
-// do_line hands us the points only; the mask and texture wait here.
-static BITMAP *sweep_mask, *sweep_tex;
-
-static void sweep_point(BITMAP *pic, int x, int y, int)
+// do_line hands its callback the points and the bitmap it was given, no
+// more: a sweep's points are marked in a work picture of their own.
+static void mark_point(BITMAP *marks, int x, int y, int)
 {
-    if ((unsigned)x < CELL_SIZE && (unsigned)y < CELL_SIZE && px(sweep_mask, x, y))
-        px(pic, x, y) = px(sweep_tex, x, y);
+    if ((unsigned)x < CELL_SIZE && (unsigned)y < CELL_SIZE)
+        px(marks, x, y) = 1;
 }
 
 // The two border points of a corner's sweep at step s, each coordinate
@@ -270,27 +258,54 @@ static bool heading_rises(int corner, int h)
     return h >= 64 * corner && h <= 64 * corner + 63;
 }
 
-void dig_step()
+// One step s of the sweep in corner k (0-3 from right-bottom, clockwise):
+// the traced points inside the tunnel take the texture.
+static void dig_corner(BITMAP *pic, BITMAP *m, BITMAP *tex, int k, int h, int s)
 {
-    if (!on_ground(rules.mole_col, rules.mole_row))
+    static const int pivot_x[] = {63, 0, 0, 63}, pivot_y[] = {63, 63, 0, 0};
+    const Linear *l = corner_sweep[k][heading_rises(k, h) ? 0 : 1][s <= 31 ? 0 : 1];
+    int pt[4];
+    for (int j = 0; j < 4; j++)
+        pt[j] = l[j].c + l[j].k * s;
+    BITMAP *marks = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
+    if (!marks)
         return;
-    BITMAP *pic = ground_art.mole_cell_picture;
+    // Both lines lie inside the box of the pivot and their ends.
+    const int x0 = std::max(0, std::min({pivot_x[k], pt[0], pt[2]}));
+    const int x1 = std::min(CELL_SIZE - 1, std::max({pivot_x[k], pt[0], pt[2]}));
+    const int y0 = std::max(0, std::min({pivot_y[k], pt[1], pt[3]}));
+    const int y1 = std::min(CELL_SIZE - 1, std::max({pivot_y[k], pt[1], pt[3]}));
+    rectfill(marks, x0, y0, x1, y1, 0);
+    do_line(marks, pivot_x[k], pivot_y[k], pt[0], pt[1], 0, mark_point);
+    do_line(marks, pivot_x[k], pivot_y[k], pt[2], pt[3], 0, mark_point);
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+            if (px(marks, x, y) && px(m, x, y))
+                px(pic, x, y) = px(tex, x, y);
+    destroy_bitmap(marks);
+}
+
+void dig_step(GroundArt &art, const Ground &g)
+{
+    if (!on_ground(g.mole_col, g.mole_row))
+        return;
+    BITMAP *pic = art.mole_cell_picture;
     BITMAP *tex = item_bitmap(ITEM_DUG);
-    const uint8_t c = rules.ground[cell_index(rules.mole_col, rules.mole_row)];
+    const uint8_t c = g.cells[cell_index(g.mole_col, g.mole_row)];
     const int p = cell_tunnel(c);
-    BITMAP *m = ground_art.tunnel_masks[p];
+    BITMAP *m = art.tunnel_masks[p];
     if (!pic || !tex || !m)
         return;
-    const int s = rules.mole_step, h = rules.mole_heading;
+    const int s = g.mole_step, h = g.mole_heading;
 
     if (s == 0) {
         // A fresh cell: undug soil with the tunnel in the shifted palette.
         const int soil = cell_soil(c);
         if (soil >= 1 && soil <= 6)
-            blit(soil_picture(soil), pic, 0, 0, 0, 0, CELL_SIZE, CELL_SIZE);
+            blit(soil_picture(art, soil), pic, 0, 0, 0, 0, CELL_SIZE, CELL_SIZE);
         or_with(pic, m, 0, 0, 63, 63);
-        draw_rim(pic, p);
-        if (rules.cross_repass == 1 && p == PIECE_CROSS) {
+        draw_rim(pic, art, p);
+        if (g.cross_repass == 1 && p == PIECE_CROSS) {
             // Back in a cross: the band of the earlier pass is dug already.
             if (heading_horizontal(h))
                 blit(tex, pic, 20, 0, 20, 0, 24, 64);
@@ -323,46 +338,35 @@ void dig_step()
     case PIECE_CORNER_RB:
     case PIECE_CORNER_LB:
     case PIECE_CORNER_LT:
-    case PIECE_CORNER_RT: {
-        static const int pivot_x[] = {63, 0, 0, 63}, pivot_y[] = {63, 63, 0, 0};
-        const int k = p - PIECE_CORNER_RB;
-        const Linear *l = corner_sweep[k][heading_rises(k, h) ? 0 : 1][s <= 31 ? 0 : 1];
-        int pt[4];
-        for (int j = 0; j < 4; j++)
-            pt[j] = l[j].c + l[j].k * s;
-        sweep_mask = m;
-        sweep_tex = tex;
-        do_line(pic, pivot_x[k], pivot_y[k], pt[0], pt[1], 0, sweep_point);
-        do_line(pic, pivot_x[k], pivot_y[k], pt[2], pt[3], 0, sweep_point);
+    case PIECE_CORNER_RT:
+        dig_corner(pic, m, tex, p - PIECE_CORNER_RB, h, s);
         break;
-    }
     default:
         break;
     }
 }
 
-void draw_mole_cell(BITMAP *page)
+void draw_mole_cell(BITMAP *page, const GroundArt &art, const Ground &g)
 {
-    if (!on_ground(rules.mole_col, rules.mole_row) || !ground_art.mole_cell_picture)
+    if (!on_ground(g.mole_col, g.mole_row) || !art.mole_cell_picture)
         return;
-    masked_blit(ground_art.mole_cell_picture, page, 0, 0, GROUND_X + CELL_SIZE * rules.mole_col,
-                GROUND_Y + CELL_SIZE * rules.mole_row, CELL_SIZE, CELL_SIZE);
+    masked_blit(art.mole_cell_picture, page, 0, 0, GROUND_X + CELL_SIZE * g.mole_col,
+                GROUND_Y + CELL_SIZE * g.mole_row, CELL_SIZE, CELL_SIZE);
 }
 
-void mole_sprite_position()
+void mole_sprite_position(const Ground &g, int &x, int &y)
 {
-    if (!on_ground(rules.mole_col, rules.mole_row))
+    if (!on_ground(g.mole_col, g.mole_row))
         return;
-    const int s = rules.mole_step, h = rules.mole_heading;
+    const int s = g.mole_step, h = g.mole_heading;
     // The corner that puts the picture's point (14, 22) on the cell's centre.
-    const int bx = CELL_SIZE * rules.mole_col + 50, by = CELL_SIZE * rules.mole_row + 30;
-    int &x = ground_art.mole_x, &y = ground_art.mole_y;
-    const int p = cell_tunnel(rules.ground[cell_index(rules.mole_col, rules.mole_row)]);
+    const int bx = CELL_SIZE * g.mole_col + 50, by = CELL_SIZE * g.mole_row + 30;
+    const int p = cell_tunnel(g.cells[cell_index(g.mole_col, g.mole_row)]);
     switch (p) {
     case PIECE_NONE:
         x = bx;
         y = by;
-        switch (rules.mole_exit) {
+        switch (g.mole_exit) {
         case MOVE_UP: y = by - s / 2; break;
         case MOVE_RIGHT: x = bx + s / 2; break;
         case MOVE_DOWN: y = by + s / 2; break;
@@ -403,20 +407,20 @@ void mole_sprite_position()
     }
 }
 
-BITMAP *mole_picture()
+BITMAP *mole_picture(const GroundArt &art)
 {
     static const int frames[4] = {ITEM_MOLE_STAND, ITEM_MOLE_STEP, ITEM_MOLE_STRIDE,
                                   ITEM_MOLE_STEP};
-    return item_bitmap(frames[(ground_art.anim_counter / 8) & 3]);
+    return item_bitmap(frames[(art.anim_counter / 8) & 3]);
 }
 
-void draw_mole(BITMAP *page)
+void draw_mole(BITMAP *page, const GroundArt &art, const Ground &g)
 {
-    BITMAP *pic = mole_picture();
-    if (!pic || !on_ground(rules.mole_col, rules.mole_row))
+    BITMAP *pic = mole_picture(art);
+    if (!pic || !on_ground(g.mole_col, g.mole_row))
         return;
-    rotate_sprite_anywhere(page, pic, ground_art.mole_x, ground_art.mole_y,
-                           itofix(rules.mole_heading));
+    rotate_sprite_anywhere(page, pic, art.mole_x, art.mole_y,
+                           itofix(g.mole_heading));
 }
 
 void make_level_palette(const RGB *base, int level, RGB *out)

@@ -2,27 +2,24 @@
 
 #include <string>
 
-#include "tunnelix/draw_ground.h"
-#include "tunnelix/data_items.h"
 #include "shell/pages.h"
-#include "tunnelix/data.h"
-#include "tunnelix/rules.h"
+#include "tunnelix/data_items.h"
 
 namespace tunnelix {
 
-void draw_queue_panel(BITMAP *page)
+void draw_queue_panel(BITMAP *page, const GroundArt &art, const Ground &g, int scroll)
 {
     BITMAP *panel = item_bitmap(ITEM_PANEL_TOP);
     if (panel)
         blit(panel, page, 0, 0, 0, 0, 128, 48);
     textprintf_ex(page, font, 8, 37, makecol(255, 255, 255), -1, "Left: %d",
-                  rules.blocks_left < 0 ? 0 : rules.blocks_left);
+                  g.blocks_left < 0 ? 0 : g.blocks_left);
     BITMAP *mini = create_bitmap_ex(8, 32, 32);
     if (!mini)
         return;
     const int frame_colour = makecol(128, 128, 128);
     for (int i = 0; i < 4; i++) {
-        BITMAP *mask = ground_art.tunnel_masks[rules.piece_queue[i] & 7];
+        BITMAP *mask = art.tunnel_masks[g.piece_queue[i] & 7];
         if (!mask)
             continue;
         // Every second pixel of the piece's mask, in palette entry 128.
@@ -30,22 +27,22 @@ void draw_queue_panel(BITMAP *page)
             for (int x = 0; x < 32; x++)
                 mini->line[y][x] = mask->line[2 * y][2 * x];
         rect(mini, 0, 0, 31, 31, frame_colour);
-        masked_blit(mini, page, 0, 0, 96 - 32 * i - rules.queue_scroll, 3, 32, 32);
+        masked_blit(mini, page, 0, 0, 96 - 32 * i - scroll, 3, 32, 32);
     }
     destroy_bitmap(mini);
 }
 
-void draw_score_box(BITMAP *page)
+void draw_score_box(BITMAP *page, int score)
 {
     rectfill(page, 518, 455, 571, 469, makecol(41, 4, 4));
-    textprintf_ex(page, font, 522, 459, makecol(255, 255, 255), -1, "%6d", rules.score);
+    textprintf_ex(page, font, 522, 459, makecol(255, 255, 255), -1, "%6d", score);
 }
 
-void draw_message(BITMAP *page)
+void draw_message(BITMAP *page, const Ground &g)
 {
     rectfill(page, 220, 0, 419, 18, 0);
-    if (rules.message[0])
-        textout_centre_ex(page, item_font(), rules.message, 320, 0, makecol(255, 255, 255), -1);
+    if (g.message[0])
+        textout_centre_ex(page, item_font(), g.message, 320, 0, makecol(255, 255, 255), -1);
 }
 
 const char *hint_text(bool paused, bool piece_laid)
@@ -98,9 +95,9 @@ void draw_hint_line(BITMAP *page, const char *text)
     });
 }
 
-void draw_level_page(BITMAP *page)
+void draw_level_page(BITMAP *page, const GroundArt &art, const Ground &g)
 {
-    draw_ground(page);
+    draw_ground(page, art, g);
     // The corner cells are no ground; their pictures frame the panels.
     BITMAP *corner_top = item_bitmap(ITEM_CORNER_TOP), *corner_bottom = item_bitmap(ITEM_CORNER_BOTTOM);
     if (corner_top)
@@ -115,7 +112,7 @@ void draw_level_page(BITMAP *page)
         blit(bottom, page, 0, 0, 512, 432, 128, 48);
 }
 
-void redraw_both_pages()
+void redraw_both_pages(const GroundArt &art, const Ground &g)
 {
     BITMAP *both[2] = {pages.first_page, pages.second_page};
     for (BITMAP *page : both) {
@@ -123,10 +120,9 @@ void redraw_both_pages()
             continue;
         acquire_bitmap(page);
         clear_bitmap(page);
-        draw_level_page(page);
+        draw_level_page(page, art, g);
         release_bitmap(page);
     }
-    res.display_switched = 0;
 }
 
 }  // namespace tunnelix

@@ -4,11 +4,16 @@
 
 #include <allegro.h>
 
+#include "tunnelix/draw_ground.h"
+#include "tunnelix/rules.h"
+
 namespace tunnelix {
 
-void draw_queue_panel(BITMAP *page);
-void draw_score_box(BITMAP *page);
-void draw_message(BITMAP *page);
+// The queue's next four pieces, `scroll` pixels into their slide to the
+// right after a placement, and the cells still to dig.
+void draw_queue_panel(BITMAP *page, const GroundArt &art, const Ground &g, int scroll);
+void draw_score_box(BITMAP *page, int score);
+void draw_message(BITMAP *page, const Ground &g);
 
 // The strip under the ground, left of the score panel, where nothing else
 // is drawn: what to do while no piece is laid yet in a level, and how to
@@ -22,10 +27,10 @@ void draw_hint_line(BITMAP *page, const char *text);
 
 // The whole ground and both panels on both pages: at level start and
 // after a display switch.
-void redraw_both_pages();
+void redraw_both_pages(const GroundArt &art, const Ground &g);
 
 // The ground, the pictures in the corner cells and the two panels over
 // them, on one page.
-void draw_level_page(BITMAP *page);
+void draw_level_page(BITMAP *page, const GroundArt &art, const Ground &g);
 
 }  // namespace tunnelix

@@ -1,21 +1,17 @@
-// tunnelix: start-up, the attract sequence and menu loop, and shutdown.
+// tunnelix: start-up, the menus and what they lead to, shutdown.
 #include <allegro.h>
 
-#include "tunnelix/screen_title.h"
-#include "tunnelix/draw_frame.h"
-#include "tunnelix/screen_game.h"
-#include "tunnelix/screen_options.h"
 #include "shell/pages.h"
 #include "shell/present.h"
-#include "tunnelix/prefs.h"
-#include "tunnelix/data.h"
-#include "tunnelix/rules.h"
-#include "tunnelix/screen_scores.h"
-#include "tunnelix/sound.h"
-#include "shell/saves.h"
 #include "shell/program.h"
-#include "shell/system.h"
+#include "shell/saves.h"
 #include "shell/timing.h"
+#include "tunnelix/data.h"
+#include "tunnelix/display.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/scores.h"
+#include "tunnelix/screen_flow.h"
+#include "tunnelix/sound.h"
 
 namespace tunnelix {
 
@@ -41,12 +37,6 @@ static void last_screen()
     draw_into_both_pages(clear_bitmap);
 }
 
-static void release()
-{
-    unload_mole_datafile();
-    starfield_free(attract.stars);
-}
-
 }  // namespace tunnelix
 
 using namespace tunnelix;
@@ -59,41 +49,17 @@ int main(int argc, char **argv)
     pages.page_offset = 0;
     pages.draw_page = pages.second_page;
     // Registered once the mode is set: the library ignores it before.
-    LOCK_FUNCTION(mole_switch_handler);
-    LOCK_VARIABLE(res);
-    present_switch_callback(mole_switch_handler);
+    LOCK_FUNCTION(display_switch_handler);
+    LOCK_VARIABLE(display);
+    present_switch_callback(display_switch_handler);
 
     sound_init();
     clock_start(TICKS_60HZ);
     set_mouse_speed(prefs.mouse_speed, prefs.mouse_speed);
 
-    for (bool running = true; running;) {
-        if (attract_sequence() < 0)
-            return program_fail("Error loading attractor", {nullptr, sound_shutdown, release, nullptr});
-        switch (main_menu()) {
-        case MENU_START:
-            run_game();
-            break;
-        case MENU_OPTIONS:
-            fade_out();
-            draw_into_both_pages(clear_bitmap);
-            options_screen();
-            break;
-        case MENU_SCORES:
-            fade_out();
-            draw_into_both_pages(clear_bitmap);
-            rules.score = 0;
-            hiscore_screen(false);
-            break;
-        case MENU_EXIT:
-            running = false;
-            break;
-        default:
-            break;
-        }
-    }
-
-    program_stop({last_screen, sound_shutdown, release, write_saves});
+    if (!menu_flow())
+        return program_fail("Error loading attractor", {nullptr, sound_shutdown, unload_mole_datafile, nullptr});
+    program_stop({last_screen, sound_shutdown, unload_mole_datafile, write_saves});
     return EXIT_OK;
 }
 END_OF_MAIN()

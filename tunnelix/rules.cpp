@@ -6,28 +6,15 @@
 
 namespace tunnelix {
 
-Rules rules;
-
-void rules_reset(Rules &r)
+int random_piece(Ground &g)
 {
-    r = Rules{};
+    return random_below(g.rng, 7) + 1;
 }
 
-void rules_event(Rules &r, int effect, int speed)
+void set_message(Ground &g, const char *text, int ticks)
 {
-    if (r.event_count < RULE_EVENTS_MAX)
-        r.events[r.event_count++] = RuleEvent{effect, speed};
-}
-
-int random_piece(Rules &r)
-{
-    return random_below(r.rng, 7) + 1;
-}
-
-void set_message(Rules &r, const char *text, int ticks)
-{
-    std::snprintf(r.message, sizeof r.message, "%s", text);
-    r.message_timer = ticks;
+    std::snprintf(g.message, sizeof g.message, "%s", text);
+    g.message_timer = ticks;
 }
 
 int piece_exit(int piece, int moving)
@@ -54,51 +41,51 @@ int piece_exit(int piece, int moving)
 
 // The counters count placements: every type's counter runs down in turn and
 // the first to run out forces its type in, so no type stays away for long.
-static int next_queue_piece(Rules &r)
+static int next_queue_piece(Ground &g)
 {
     for (int t = 1; t <= 7; t++) {
-        if (r.piece_counters[t]-- == 1) {
-            r.piece_counters[t] = 6;
+        if (g.piece_counters[t]-- == 1) {
+            g.piece_counters[t] = 6;
             return t;
         }
     }
-    return random_piece(r);
+    return random_piece(g);
 }
 
-void lay_piece_at(Rules &r, int col, int row)
+void lay_piece_at(Ground &g, int col, int row, std::vector<Event> &events)
 {
     if (!on_ground(col, row))
         return;
-    uint8_t &cell = r.ground[cell_index(col, row)];
+    uint8_t &cell = g.cells[cell_index(col, row)];
     if (cell_dug(cell)) {
-        rules_event(r, FX_ALERT, 1000);
+        events.push_back({EventKind::REFUSED, col, row, 0});
         return;
     }
+    const int piece = g.piece_queue[0];
     if (cell_tunnel(cell)) {
-        r.alter_timer = 150 + 50 * r.difficulty;
-        r.score -= 25;
-        r.alter_col = col;
-        r.alter_row = row;
-        r.alter_piece = r.piece_queue[0] << 4;
+        g.alter_timer = 150 + 50 * g.difficulty;
+        g.score -= 25;
+        g.alter_col = col;
+        g.alter_row = row;
+        g.alter_piece = g.piece_queue[0] << 4;
         cell &= 0x8F;
-        set_message(r, "Alter block -25", 300);
+        set_message(g, "Alter block -25", 300);
+        events.push_back({EventKind::REPLACING, col, row, piece});
     } else {
-        cell = (uint8_t)((cell & 0x8F) | (r.piece_queue[0] << 4));
+        cell = (uint8_t)((cell & 0x8F) | (piece << 4));
+        events.push_back({EventKind::LAID, col, row, piece});
     }
-    r.queue_scroll = 32;
-    r.piece_laid = true;
-    rules_event(r, FX_CONFIRM, 1000);
-    std::memmove(r.piece_queue, r.piece_queue + 1, 5 * sizeof r.piece_queue[0]);
-    r.piece_queue[5] = next_queue_piece(r);
+    std::memmove(g.piece_queue, g.piece_queue + 1, 5 * sizeof g.piece_queue[0]);
+    g.piece_queue[5] = next_queue_piece(g);
 }
 
-void alter_tick(Rules &r)
+void alter_tick(Ground &g)
 {
-    if (r.alter_timer == 0)
+    if (g.alter_timer == 0)
         return;
-    r.alter_timer--;
-    if (r.alter_timer == 4)
-        r.ground[cell_index(r.alter_col, r.alter_row)] |= (uint8_t)r.alter_piece;
+    g.alter_timer--;
+    if (g.alter_timer == 4)
+        g.cells[cell_index(g.alter_col, g.alter_row)] |= (uint8_t)g.alter_piece;
 }
 
 static bool heading_horizontal(int heading)
@@ -107,9 +94,9 @@ static bool heading_horizontal(int heading)
 }
 
 // A corner turns the mole one unit per step toward its exit side.
-static void turn_in_corner(Rules &r, int piece)
+static void turn_in_corner(Ground &g, int piece)
 {
-    int h = r.mole_heading;
+    int h = g.mole_heading;
     int turn;
     switch (piece) {
     case PIECE_CORNER_RB: turn = h <= 63 ? 1 : -1; break;
@@ -118,119 +105,121 @@ static void turn_in_corner(Rules &r, int piece)
     case PIECE_CORNER_RT: turn = h >= 192 && h <= 255 ? 1 : -1; break;
     default: return;
     }
-    r.mole_heading = (h + turn) & 255;
+    g.mole_heading = (h + turn) & 255;
 }
 
-static void cross_bonus(Rules &r)
+static void cross_bonus(Ground &g, std::vector<Event> &events)
 {
-    r.cross_count++;
-    if (r.cross_count == 5) {
-        set_message(r, "FIVE crosses +10000", 300);
-        r.score += 10000;
-        rules_event(r, FX_CHEER, 1000);
-    } else if (r.cross_count == 10) {
-        set_message(r, "TEN crosses +50000", 300);
-        r.score += 50000;
-        rules_event(r, FX_CHEER, 1000);
-    } else {
-        set_message(r, "Cross bonus +2000", 300);
-        r.score += 2000;
-    }
+    g.cross_count++;
+    struct Bonus {
+        const char *message;
+        int points;
+        EventKind kind;
+    };
+    static const Bonus ordinary = {"Cross bonus +2000", 2000, EventKind::BONUS},
+                       fifth = {"FIVE crosses +10000", 10000, EventKind::BIG_BONUS},
+                       tenth = {"TEN crosses +50000", 50000, EventKind::BIG_BONUS};
+    const Bonus &b = g.cross_count == 5 ? fifth : g.cross_count == 10 ? tenth : ordinary;
+    set_message(g, b.message, 300);
+    g.score += b.points;
+    events.push_back({b.kind, g.mole_col, g.mole_row, b.points});
 }
 
-static void leave_cell(Rules &r)
+static void leave_cell(Ground &g, std::vector<Event> &events)
 {
     static const int dcol[] = {0, 0, 1, 0, -1}, drow[] = {0, -1, 0, 1, 0};
-    int here = cell_index(r.mole_col, r.mole_row);
-    r.mole_step = 0;
-    r.mole_wait = r.blocks_left != 0 ? r.mole_speed : 1;
-    r.prev_col = r.mole_col;
-    r.prev_row = r.mole_row;
-    r.prev_redraw = 2;
-    r.dig_passes[here] += heading_horizontal(r.mole_heading) ? 1 : 2;
-    r.cross_repass = 0;
+    int here = cell_index(g.mole_col, g.mole_row);
+    g.mole_step = 0;
+    g.mole_wait = g.blocks_left != 0 ? g.mole_speed : 1;
+    g.dig_passes[here] += heading_horizontal(g.mole_heading) ? 1 : 2;
+    g.cross_repass = 0;
 
-    int moving = r.mole_exit;
+    int moving = g.mole_exit;
     if (moving < MOVE_UP || moving > MOVE_LEFT) {
-        mole_halt(r);
+        mole_halt(g, events);
         return;
     }
-    r.mole_heading = (moving - 1) * 64;
-    int col = r.mole_col + dcol[moving], row = r.mole_row + drow[moving];
+    g.mole_heading = (moving - 1) * 64;
+    int col = g.mole_col + dcol[moving], row = g.mole_row + drow[moving];
     int exit = MOVE_NONE;
     if (on_ground(col, row))
-        exit = piece_exit(cell_tunnel(r.ground[cell_index(col, row)]), moving);
+        exit = piece_exit(cell_tunnel(g.cells[cell_index(col, row)]), moving);
     if (exit == MOVE_NONE) {
         // The halted mole stays where it was: nothing happens to a cell it
         // never entered.
-        mole_halt(r);
+        mole_halt(g, events);
         return;
     }
 
-    r.mole_col = col;
-    r.mole_row = row;
-    uint8_t &cell = r.ground[cell_index(col, row)];
-    r.mole_exit = exit;
+    events.push_back({EventKind::LEFT_CELL, g.mole_col, g.mole_row, 0});
+    g.mole_col = col;
+    g.mole_row = row;
+    uint8_t &cell = g.cells[cell_index(col, row)];
+    g.mole_exit = exit;
     if (cell_tunnel(cell) == PIECE_CROSS && cell_dug(cell))
-        r.cross_repass = 1;
-    r.score += 150;
+        g.cross_repass = 1;
+    g.score += 150;
     if ((cell >> 4) == 0xB)
-        cross_bonus(r);
+        cross_bonus(g, events);
     cell |= CELL_DUG;
-    r.score += 100 * r.difficulty;
-    if (r.blocks_left > 0)
-        r.blocks_left--;
+    g.score += 100 * g.difficulty;
+    if (g.blocks_left > 0)
+        g.blocks_left--;
     else
-        r.score += 150;
+        g.score += 150;
 }
 
-void mole_tick(Rules &r)
+void mole_tick(Ground &g, std::vector<Event> &events)
 {
-    if (!on_ground(r.mole_col, r.mole_row))
+    if (!on_ground(g.mole_col, g.mole_row))
         return;
-    if (r.start_delay > 0) {
-        r.start_delay--;
-        return;
-    }
-    if (r.mole_wait > 1) {
-        r.mole_wait -= 2;
+    if (g.start_delay > 0) {
+        g.start_delay--;
         return;
     }
-    r.mole_step++;
-    if (r.mole_step <= 63) {
-        turn_in_corner(r, cell_tunnel(r.ground[cell_index(r.mole_col, r.mole_row)]));
-        r.mole_wait = r.blocks_left != 0 ? r.mole_speed : 1;
+    if (g.mole_wait > 1) {
+        g.mole_wait -= 2;
         return;
     }
-    leave_cell(r);
+    g.mole_step++;
+    if (g.mole_step <= 63) {
+        turn_in_corner(g, cell_tunnel(g.cells[cell_index(g.mole_col, g.mole_row)]));
+        g.mole_wait = g.blocks_left != 0 ? g.mole_speed : 1;
+        return;
+    }
+    leave_cell(g, events);
 }
 
-void mole_halt(Rules &r)
+void mole_halt(Ground &g, std::vector<Event> &events)
 {
-    r.prev_redraw = 0;
-    if (r.blocks_left == 0) {
-        r.start_delay = 10000;
-        r.blocks_left = -1;
+    if (g.blocks_left == 0) {
+        g.start_delay = 10000;
+        g.blocks_left = -1;
     } else {
-        rules_event(r, FX_ALERT, 100);
-        r.game_end = GAME_LOST;
+        g.lost = true;
+        events.push_back({EventKind::STUCK, g.mole_col, g.mole_row, 0});
     }
 }
 
-int undug_piece_penalty(Rules &r, int *charged)
+std::vector<Event> charge_undug_pieces(Ground &g)
 {
-    int n = 0;
+    enum { CHARGE = 200 };
+    std::vector<Event> charged;
     for (int i = 0; i < GROUND_CELLS; i++) {
-        uint8_t c = r.ground[i];
+        const uint8_t c = g.cells[i];
         if (cell_tunnel(c) && !cell_dug(c)) {
-            r.score -= 200;
-            if (charged)
-                charged[n] = i;
-            n++;
+            g.score -= CHARGE;
+            charged.push_back({EventKind::CHARGED, i % GROUND_COLS, i / GROUND_COLS, CHARGE});
         }
     }
-    rules_event(r, FX_CHEER, 1000);
-    return n;
+    return charged;
+}
+
+Outcome ground_outcome(const Ground &g)
+{
+    if (g.lost)
+        return Outcome::LOST;
+    return g.blocks_left < 0 ? Outcome::WON : Outcome::PLAY_ON;
 }
 
 int start_delay_for(int level, int difficulty)
@@ -250,26 +239,27 @@ int blocks_for(int level)
     return 2 * level + 8;
 }
 
-void rules_tick(Rules &r, const TickInput &in)
+TickResult rules_tick(Ground &g, const TickInput &in)
 {
+    TickResult result{Outcome::PLAY_ON, {}};
     if (in.lay) {
-        if (r.alter_timer != 0)
-            rules_event(r, FX_ALERT, 1000);
-        else if (on_ground(in.col, in.row) && r.ground[cell_index(in.col, in.row)] != 0)
-            lay_piece_at(r, in.col, in.row);
+        if (g.alter_timer != 0)
+            result.events.push_back({EventKind::REFUSED, -1, -1, 0});
+        else if (on_ground(in.col, in.row) && g.cells[cell_index(in.col, in.row)] != 0)
+            lay_piece_at(g, in.col, in.row, result.events);
     }
-    mole_tick(r);
-    if (r.queue_scroll > 0)
-        r.queue_scroll--;
-    if (r.message_timer == 0)
-        r.message[0] = 0;
-    else if (--r.message_timer == 0)
-        r.message[0] = 0;
+    mole_tick(g, result.events);
+    if (g.message_timer == 0)
+        g.message[0] = 0;
+    else if (--g.message_timer == 0)
+        g.message[0] = 0;
+    result.outcome = ground_outcome(g);
+    return result;
 }
 
-void rules_frame(Rules &r)
+void rules_frame(Ground &g)
 {
-    alter_tick(r);
+    alter_tick(g);
 }
 
 }  // namespace tunnelix

@@ -88,43 +88,43 @@ int level_soil(int level)
     return k + 1;
 }
 
-void level_rules_setup(Rules &r)
+void level_rules_setup(Ground &g)
 {
-    const int level = r.level, difficulty = r.difficulty;
+    const int level = g.level, difficulty = g.difficulty;
     const int soil = level_soil(level);
     for (int i = 0; i < GROUND_CELLS; i++)
-        r.ground[i] = (uint8_t)soil;
-    // These four lie under the two panels.
-    r.ground[cell_index(0, 0)] = r.ground[cell_index(1, 0)] = 0;
-    r.ground[cell_index(7, 6)] = r.ground[cell_index(8, 6)] = 0;
+        g.cells[i] = (uint8_t)soil;
+    // Four corner cells are no part of the playfield.
+    g.cells[cell_index(0, 0)] = g.cells[cell_index(1, 0)] = 0;
+    g.cells[cell_index(7, 6)] = g.cells[cell_index(8, 6)] = 0;
 
     const LevelLayout &l = level_layout(level);
     for (int i = 0; i < l.obstacle_count; i++)
-        r.ground[cell_index(l.obstacles[i].col, l.obstacles[i].row)] = CELL_OBSTACLE;
+        g.cells[cell_index(l.obstacles[i].col, l.obstacles[i].row)] = CELL_OBSTACLE;
     for (int i = 0; i < l.piece_count; i++)
-        r.ground[cell_index(l.pieces[i].col, l.pieces[i].row)] =
+        g.cells[cell_index(l.pieces[i].col, l.pieces[i].row)] =
             (uint8_t)(l.pieces[i].piece * 16 + soil);
-    r.ground[cell_index(l.start.col, l.start.row)] = CELL_HOLE;
-    r.mole_col = l.start.col;
-    r.mole_row = l.start.row;
-    r.mole_exit = l.leaves;
-    r.mole_heading = (l.leaves - 1) * 64;
+    g.cells[cell_index(l.start.col, l.start.row)] = CELL_HOLE;
+    g.mole_col = l.start.col;
+    g.mole_row = l.start.row;
+    g.mole_exit = l.leaves;
+    g.mole_heading = (l.leaves - 1) * 64;
 
     for (int i = 0; i < 6; i++)
-        r.piece_queue[i] = random_piece(r);
+        g.piece_queue[i] = random_piece(g);
     for (int t = 0; t < 8; t++)
-        r.piece_counters[t] = 6;
+        g.piece_counters[t] = 6;
 
-    r.queue_scroll = r.cross_count = r.cross_repass = 0;
-    r.piece_laid = false;
-    std::memset(r.dig_passes, 0, sizeof r.dig_passes);
-    r.alter_timer = r.prev_redraw = r.mole_step = 0;
+    g.cross_count = g.cross_repass = 0;
+    g.lost = false;
+    std::memset(g.dig_passes, 0, sizeof g.dig_passes);
+    g.alter_timer = g.mole_step = 0;
 
-    r.start_delay = start_delay_for(level, difficulty);
-    r.mole_speed = mole_speed_for(level, difficulty);
-    r.mole_wait = r.mole_speed;
-    r.blocks_left = blocks_for(level);
-    set_message(r, level_message(level).c_str(), 600);
+    g.start_delay = start_delay_for(level, difficulty);
+    g.mole_speed = mole_speed_for(level, difficulty);
+    g.mole_wait = g.mole_speed;
+    g.blocks_left = blocks_for(level);
+    set_message(g, level_message(level).c_str(), 600);
 }
 
 }  // namespace tunnelix

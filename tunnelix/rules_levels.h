@@ -6,7 +6,7 @@
 
 namespace tunnelix {
 
-struct Rules;
+struct Ground;
 
 struct CellPos {
     int col, row;
@@ -34,8 +34,8 @@ std::string level_message(int level);
 // Soil kind 1-6 of a level: the six grounds take turns.
 int level_soil(int level);
 
-// Puts the level's ground, mole and start values into the rules, for
-// `level` and `difficulty` as they stand in the rules.
-void level_rules_setup(Rules &r);
+// Puts the level's cells, mole and start values into the ground, for
+// `level` and `difficulty` as they stand in it.
+void level_rules_setup(Ground &g);
 
 }  // namespace tunnelix

@@ -40,6 +40,12 @@ int save_molehisc(const std::string &path = "molehisc.bin");
 // The name as shown: up to its NUL, never more than 19 characters.
 std::string score_entry_name(const ScoreEntry &e);
 
+// A finished game as the table takes it in: its score, the level that was
+// lost and the difficulty it was played on.
+struct GameScore {
+    int score, level, difficulty;
+};
+
 // Where a score goes (an equal score below the ones it ties with), 10 for
 // nowhere; when it goes in, the entries below move down and the new one
 // gets an empty name.

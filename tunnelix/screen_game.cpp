@@ -1,60 +1,42 @@
 #include "tunnelix/screen_game.h"
 
-#include <initializer_list>
-
-#include "tunnelix/sound_cues.h"
-#include "tunnelix/draw_frame.h"
-#include "tunnelix/draw_ground.h"
-#include "tunnelix/draw_hud.h"
-#include "tunnelix/data_items.h"
-#include "tunnelix/rules_levels.h"
 #include "shell/input.h"
 #include "shell/loop.h"
 #include "shell/pages.h"
-#include "tunnelix/prefs.h"
-#include "tunnelix/data.h"
-#include "tunnelix/rules.h"
-#include "tunnelix/screen_scores.h"
-#include "tunnelix/sound.h"
 #include "shell/palette.h"
 #include "shell/quit.h"
-#include "shell/timing.h"
+#include "tunnelix/data.h"
+#include "tunnelix/data_items.h"
+#include "tunnelix/display.h"
+#include "tunnelix/draw_hud.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/rules_levels.h"
+#include "tunnelix/sound.h"
+#include "tunnelix/sound_cues.h"
 
 namespace tunnelix {
 
-Game game;
-
-void game_reset()
-{
-    for (BITMAP *b : {game.pointer_save[0], game.pointer_save[1], game.mole_save[0], game.mole_save[1]})
-        if (b)
-            destroy_bitmap(b);
-    game = Game{};
-}
-
-void level_input_reset()
-{
-    game.input = LevelInput{};
-}
+enum { POINTER_W = 12, POINTER_H = 22, MOLE_AREA = 48 };  // the save areas' sizes
+enum { QUEUE_SLIDE = 32 };  // pixels the queue slides after a placement, one a tick
+enum { LEFT_CELL_REDRAWS = 2 };  // one frame on each page
+enum { LEVEL_END_TICKS = 101 };  // the charge stays on screen this long before the fade
 
 // Steps the keyboard cursor one cell, then on over the cells that are not
 // part of the ground, wrapping at the edges.
-static void move_cursor(int arrow)
+static void move_cursor(LevelInput &in, const Ground &g, int arrow)
 {
     static const int dcol[] = {0, 1, 0, -1}, drow[] = {-1, 0, 1, 0};
-    LevelInput &in = game.input;
     for (int i = 0; i < GROUND_COLS; i++) {
         in.cursor_col = (in.cursor_col + dcol[arrow] + GROUND_COLS) % GROUND_COLS;
         in.cursor_row = (in.cursor_row + drow[arrow] + GROUND_ROWS) % GROUND_ROWS;
-        if (rules.ground[cell_index(in.cursor_col, in.cursor_row)])
+        if (g.cells[cell_index(in.cursor_col, in.cursor_row)])
             return;
     }
 }
 
-TickRequests level_input_step(const TickKeys &keys)
+TickRequests level_input_step(LevelInput &in, const Ground &g, const TickKeys &keys)
 {
     TickRequests req{};
-    LevelInput &in = game.input;
 
     const bool click_was_held = in.click.held;
     latch_press(in.click, keys.button);
@@ -66,7 +48,7 @@ TickRequests level_input_step(const TickKeys &keys)
     for (int a = 0; a < 4; a++) {
         if (!latch_press(in.arrows[a], keys.arrow[a]))
             continue;
-        move_cursor(a);
+        move_cursor(in, g, a);
         req.move_pointer = true;
         req.pointer_x = GROUND_X + CELL_SIZE * in.cursor_col + CELL_SIZE / 2;  // the cell's centre
         req.pointer_y = GROUND_Y + CELL_SIZE * in.cursor_row + CELL_SIZE / 2;
@@ -82,127 +64,173 @@ TickRequests level_input_step(const TickKeys &keys)
     return req;
 }
 
-bool hover_entered_cell(int px, int py)
+bool hover_entered_cell(LevelInput &in, const Ground &g, int px, int py)
 {
     const int h = (px - GROUND_X) / CELL_SIZE + 10 * ((py - GROUND_Y) / CELL_SIZE);
     // The ground's top and left edge lines do not count here.
-    const bool entered = h != game.input.last_hover && px > GROUND_X && px < GROUND_RIGHT &&
-                         py > GROUND_Y && py < GROUND_BOTTOM && ground_cell_at(px, py) != 0;
-    game.input.last_hover = h;
+    const bool entered = h != in.last_hover && px > GROUND_X && px < GROUND_RIGHT &&
+                         py > GROUND_Y && py < GROUND_BOTTOM && ground_cell_at(g, px, py) != 0;
+    in.last_hover = h;
     return entered;
 }
 
-int level_setup()
+void take_tick_events(Game &game, const std::vector<Event> &events)
 {
-    if (make_tunnel_masks() != 0)
-        return -1;
-    const RGB *base = item_palette(ITEM_GAME_PALETTE);
-    if (base)
-        make_level_palette(base, rules.level, frame.game_palette);
-
-    random_seed(rules.rng, session_seed_next());
-    level_rules_setup(rules);
-    tint_dug_texture(item_bitmap(ITEM_DUG), rules.level);
-
-    redraw_both_pages();
-    ground_art.mole_x = ground_art.mole_y = ground_art.anim_counter = 0;
-    return 0;
+    for (const Event &e : events) {
+        switch (e.kind) {
+        case EventKind::LAID:
+        case EventKind::REPLACING:
+            game.queue_scroll = QUEUE_SLIDE;
+            game.piece_laid = true;
+            break;
+        case EventKind::LEFT_CELL:
+            game.drawn.left_col = e.col;
+            game.drawn.left_row = e.row;
+            game.drawn.left_redraws = LEFT_CELL_REDRAWS;
+            break;
+        default:
+            break;
+        }
+    }
+    if (game.queue_scroll > 0)
+        game.queue_scroll--;
 }
 
-void restore_frame(BITMAP *page, int index)
+// The sounds of the events a frame's ticks raised, in order.
+static void play_events(const std::vector<Event> &events)
 {
-    const int ox = game.pointer_at_x[index], oy = game.pointer_at_y[index];
-    if (game.pointer_save[index])
-        blit(game.pointer_save[index], page, 0, 0, ox, oy, 12, 22);
-    if (game.mole_save[index])
-        blit(game.mole_save[index], page, 0, 0, game.mole_at_x[index], game.mole_at_y[index], 48,
-             48);
-    if (over_ground(ox, oy))
-        draw_ground_cell(page, (ox - GROUND_X) / CELL_SIZE, (oy - GROUND_Y) / CELL_SIZE);
-    if (rules.alter_timer != 0)
-        draw_ground_cell(page, rules.alter_col, rules.alter_row);
-    if (rules.prev_redraw != 0) {
-        rules.prev_redraw--;
-        draw_ground_cell(page, rules.prev_col, rules.prev_row);
+    for (const Event &e : events) {
+        switch (e.kind) {
+        case EventKind::LAID:
+        case EventKind::REPLACING: cue(FX_CONFIRM, 1000); break;
+        case EventKind::REFUSED: cue(FX_ALERT, 1000); break;
+        case EventKind::BIG_BONUS: cue(FX_CHEER, 1000); break;
+        case EventKind::STUCK: cue(FX_ALERT, 100); break;  // played slow: a low note
+        default: break;
+        }
     }
 }
 
-static void save_pointer_area(BITMAP *page, int index, int x, int y)
+// The ground and both panels on both pages, which the display then shows again.
+static void redraw_level(const Game &game)
 {
-    game.pointer_at_x[index] = x;
-    game.pointer_at_y[index] = y;
-    if (game.pointer_save[index])
-        blit(page, game.pointer_save[index], x, y, 0, 0, 12, 22);
+    redraw_both_pages(game.art, game.ground);
+    display.switched = 0;
 }
 
-static void save_mole_area(BITMAP *page, int index)
+int level_setup(Game &game)
 {
-    game.mole_at_x[index] = ground_art.mole_x - 6;
-    game.mole_at_y[index] = ground_art.mole_y;
-    if (game.mole_save[index])
-        blit(page, game.mole_save[index], game.mole_at_x[index], game.mole_at_y[index], 0, 0, 48,
-             48);
+    if (make_tunnel_masks(game.art) != 0)
+        return -1;
+    Ground &g = game.ground;
+    const RGB *base = item_palette(ITEM_GAME_PALETTE);
+    if (base)
+        make_level_palette(base, g.level, display.palette);
+
+    random_seed(g.rng, session_seed_next());
+    level_rules_setup(g);
+    tint_dug_texture(item_bitmap(ITEM_DUG), g.level);
+
+    redraw_level(game);
+    game.art.mole_x = game.art.mole_y = game.art.anim_counter = 0;
+    game.queue_scroll = 0;
+    game.piece_laid = false;
+    game.drawn.left_redraws = 0;
+    return 0;
 }
 
-void draw_frame(BITMAP *page, int index, int px, int py)
+void restore_frame(Game &game, BITMAP *page, int index)
 {
+    DrawnRecord &rec = game.drawn;
+    const Ground &g = game.ground;
+    const int ox = rec.pointer_at_x[index], oy = rec.pointer_at_y[index];
+    if (rec.pointer_save[index])
+        blit(rec.pointer_save[index], page, 0, 0, ox, oy, POINTER_W, POINTER_H);
+    if (rec.mole_save[index])
+        blit(rec.mole_save[index], page, 0, 0, rec.mole_at_x[index], rec.mole_at_y[index],
+             MOLE_AREA, MOLE_AREA);
+    if (over_ground(ox, oy))
+        draw_ground_cell(page, game.art, g, (ox - GROUND_X) / CELL_SIZE, (oy - GROUND_Y) / CELL_SIZE);
+    if (g.alter_timer != 0)
+        draw_ground_cell(page, game.art, g, g.alter_col, g.alter_row);
+    if (rec.left_redraws != 0) {
+        rec.left_redraws--;
+        draw_ground_cell(page, game.art, g, rec.left_col, rec.left_row);
+    }
+}
+
+static void save_pointer_area(DrawnRecord &rec, BITMAP *page, int index, int x, int y)
+{
+    rec.pointer_at_x[index] = x;
+    rec.pointer_at_y[index] = y;
+    if (rec.pointer_save[index])
+        blit(page, rec.pointer_save[index], x, y, 0, 0, POINTER_W, POINTER_H);
+}
+
+// The mole's picture turns about its centre: the square around it that any
+// turn stays inside.
+static void save_mole_area(DrawnRecord &rec, const GroundArt &art, BITMAP *page, int index)
+{
+    rec.mole_at_x[index] = art.mole_x - 6;
+    rec.mole_at_y[index] = art.mole_y;
+    if (rec.mole_save[index])
+        blit(page, rec.mole_save[index], rec.mole_at_x[index], rec.mole_at_y[index], 0, 0,
+             MOLE_AREA, MOLE_AREA);
+}
+
+void level_frame(Game &game, BITMAP *page, int index, int px, int py)
+{
+    const Ground &g = game.ground;
     acquire_bitmap(page);
-    draw_queue_panel(page);
-    draw_score_box(page);
-    draw_message(page);
-    draw_hint_line(page, hint_text(game.input.paused, rules.piece_laid));
-    draw_mole_cell(page);
-    draw_piece_preview(page, px, py);
+    draw_queue_panel(page, game.art, g, game.queue_scroll);
+    draw_score_box(page, g.score);
+    draw_message(page, g);
+    draw_hint_line(page, hint_text(game.input.paused, game.piece_laid));
+    draw_mole_cell(page, game.art, g);
+    draw_piece_preview(page, game.art, g, px, py);
     // The replacement counts drawn frames: the preview above still shows
     // the frame's ticks, the marker shows the frame counted.
-    rules_frame(rules);
-    draw_alter_marker(page);
-    save_pointer_area(page, index, px, py);
-    mole_sprite_position();
-    save_mole_area(page, index);
-    draw_mole(page);
+    rules_frame(game.ground);
+    draw_alter_marker(page, g);
+    save_pointer_area(game.drawn, page, index, px, py);
+    mole_sprite_position(g, game.art.mole_x, game.art.mole_y);
+    save_mole_area(game.drawn, game.art, page, index);
+    draw_mole(page, game.art, g);
     RLE_SPRITE *pointer = item_rle(ITEM_GAME_POINTER);
     if (pointer)
         draw_rle_sprite(page, pointer, px, py);
     release_bitmap(page);
 }
 
-int create_game_pictures()
+int create_game_pictures(Game &game)
 {
+    DrawnRecord &rec = game.drawn;
     for (int i = 0; i < 2; i++) {
-        game.pointer_save[i] = create_bitmap_ex(8, 12, 22);
-        game.mole_save[i] = create_bitmap_ex(8, 48, 48);
-        if (game.pointer_save[i])
-            clear_bitmap(game.pointer_save[i]);
-        if (game.mole_save[i])
-            clear_bitmap(game.mole_save[i]);
+        rec.pointer_save[i] = create_bitmap_ex(8, POINTER_W, POINTER_H);
+        rec.mole_save[i] = create_bitmap_ex(8, MOLE_AREA, MOLE_AREA);
+        if (rec.pointer_save[i])
+            clear_bitmap(rec.pointer_save[i]);
+        if (rec.mole_save[i])
+            clear_bitmap(rec.mole_save[i]);
     }
-    ground_art.mole_cell_picture = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
-    ground_art.obstacle_tile = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
+    game.art.mole_cell_picture = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
+    game.art.obstacle_tile = create_bitmap_ex(8, CELL_SIZE, CELL_SIZE);
     for (int i = 0; i < 2; i++)
-        if (!game.pointer_save[i] || !game.mole_save[i])
+        if (!rec.pointer_save[i] || !rec.mole_save[i])
             return -1;
-    return ground_art.mole_cell_picture && ground_art.obstacle_tile ? 0 : -1;
+    return game.art.mole_cell_picture && game.art.obstacle_tile ? 0 : -1;
 }
 
-void destroy_game_pictures()
+void destroy_game_pictures(Game &game)
 {
-    BITMAP **all[6] = {&game.pointer_save[0], &game.pointer_save[1],
-                       &game.mole_save[0],    &game.mole_save[1],
-                       &ground_art.mole_cell_picture, &ground_art.obstacle_tile};
+    BITMAP **all[6] = {&game.drawn.pointer_save[0], &game.drawn.pointer_save[1],
+                       &game.drawn.mole_save[0],    &game.drawn.mole_save[1],
+                       &game.art.mole_cell_picture, &game.art.obstacle_tile};
     for (BITMAP **b : all) {
         if (*b)
             destroy_bitmap(*b);
         *b = nullptr;
     }
-}
-
-// Plays what the rules asked for since the last call, in order.
-static void play_rule_events()
-{
-    for (int i = 0; i < rules.event_count; i++)
-        cue(rules.events[i].effect, rules.events[i].speed);
-    rules.event_count = 0;
 }
 
 static void failure_box(const char *text)
@@ -226,7 +254,8 @@ static TickKeys sample_keys()
 }
 
 // One tick of a level; false when the pause drops the frame's other ticks.
-static bool run_tick(int px, int py)
+// The tick's events are added to `heard`, the level's outcome to `outcome`.
+static bool run_tick(Game &game, int px, int py, Outcome &outcome, std::vector<Event> &heard)
 {
     LevelInput &in = game.input;
     if (in.paused) {
@@ -235,147 +264,152 @@ static bool run_tick(int px, int py)
         in.paused = false;
         wait_key_release(KEY_F1);
     }
-    TickRequests req = level_input_step(sample_keys());
+    TickRequests req = level_input_step(in, game.ground, sample_keys());
     if (req.move_pointer)
         input_move_pointer(req.pointer_x, req.pointer_y);
     if (req.empty_key_buffer)
         sampled.typed.clear();  // the key that paused does not also resume
 
-    ground_art.anim_counter = (ground_art.anim_counter + 1) % 32;
-    rules_tick(rules, tick_input_at(req.lay, px, py));
-    dig_step();
+    game.art.anim_counter = (game.art.anim_counter + 1) % 32;
+    TickResult result = rules_tick(game.ground, tick_input_at(req.lay, px, py));
+    take_tick_events(game, result.events);
+    heard.insert(heard.end(), result.events.begin(), result.events.end());
+    outcome = result.outcome;
+    dig_step(game.art, game.ground);
     return true;
 }
 
-void play_level_frames()
+Outcome play_level(Game &game)
 {
     // The frame drawn last is shown as the first tick of the next one
-    // comes due; a pause drops the frame's other ticks.
+    // comes due; a pause drops the frame's other ticks. A level won goes
+    // on ticking to the end of its frame, a level lost does not.
     bool frame_open = false, running = true, escape = false;
     int index = 0;
+    Outcome outcome = Outcome::PLAY_ON;
+    std::vector<Event> heard;
     loop_run(
         [&] {
             if (!frame_open) {
                 present_frame();
                 index = draw_page_index();
-                restore_frame(pages.draw_page, index);
-                if (res.display_switched)
-                    redraw_both_pages();
+                restore_frame(game, pages.draw_page, index);
+                if (display.switched)
+                    redraw_level(game);
                 frame_open = running = true;
                 escape = false;
             }
-            if (running && rules.game_end == GAME_PLAYING)
-                running = run_tick(sampled.mouse_x, sampled.mouse_y);
+            if (running && outcome != Outcome::LOST)
+                running = run_tick(game, sampled.mouse_x, sampled.mouse_y, outcome, heard);
             escape = escape || sampled.key(KEY_ESC) || quit_requested();
             return true;
         },
         [&] {
             frame_open = false;
-            play_rule_events();
+            play_events(heard);
+            heard.clear();
             // A frame whose ticks ended the level is not drawn: the
             // replacement does not count it.
-            if (rules.blocks_left < 0 || rules.game_end != GAME_PLAYING)
+            if (outcome != Outcome::PLAY_ON)
                 return false;
             if (escape) {
-                rules.game_end = GAME_QUIT;
+                outcome = Outcome::ESCAPED;
                 return false;
             }
             const int px = sampled.mouse_x, py = sampled.mouse_y;
-            if (hover_entered_cell(px, py) && prefs.effects_volume > 60)
+            if (hover_entered_cell(game.input, game.ground, px, py) && prefs.effects_volume > 60)
                 cue_at(FX_SELECT, prefs.effects_volume - 60, 1500);
-            draw_frame(pages.draw_page, index, px, py);
+            level_frame(game, pages.draw_page, index, px, py);
             return true;
         });
+    return outcome;
 }
 
 // Shows the charge for every laid piece the mole never dug, then waits.
-static void show_level_end()
+static void show_level_end(Game &game)
 {
-    int charged[GROUND_CELLS];
     BITMAP *page = pages.draw_page;
-    const int count = undug_piece_penalty(rules, charged);
-    play_rule_events();
+    const std::vector<Event> charged = charge_undug_pieces(game.ground);
+    cue(FX_CHEER, 1000);
     FONT *f = item_font();
     const int shadow = makecol(10, 10, 10), white = makecol(255, 255, 255);
-    for (int i = 0; i < count; i++) {
-        const int c = charged[i] % GROUND_COLS, r = charged[i] / GROUND_COLS;
-        textout_centre_ex(page, f, "-200", 64 + 64 * c, 42 + 64 * r, shadow, -1);
-        textout_centre_ex(page, f, "-200", 62 + 64 * c, 40 + 64 * r, white, -1);
+    for (const Event &e : charged) {
+        // Over the cell's centre, a little above it, with a shadow.
+        textout_centre_ex(page, f, "-200", 64 + 64 * e.col, 42 + 64 * e.row, shadow, -1);
+        textout_centre_ex(page, f, "-200", 62 + 64 * e.col, 40 + 64 * e.row, white, -1);
     }
-    draw_score_box(page);
+    draw_score_box(page, game.ground.score);
     present_frame();
     input_ticks_drop();
-    loop_hold(101);
+    loop_hold(LEVEL_END_TICKS);
 }
 
 // Returns false when the level cannot be set up (the game is over then).
-static bool start_level()
+static bool start_level(Game &game)
 {
-    clear_bitmap(ground_art.mole_cell_picture);
-    BITMAP *soil = item_bitmap(ITEM_SOIL_FIRST + level_soil(rules.level) - 1);
+    GroundArt &art = game.art;
+    clear_bitmap(art.mole_cell_picture);
+    BITMAP *soil = item_bitmap(ITEM_SOIL_FIRST + level_soil(game.ground.level) - 1);
     if (soil)
-        blit(soil, ground_art.obstacle_tile, 0, 0, 0, 0, CELL_SIZE, CELL_SIZE);
+        blit(soil, art.obstacle_tile, 0, 0, 0, 0, CELL_SIZE, CELL_SIZE);
     RLE_SPRITE *obstacle = item_rle(ITEM_OBSTACLE);
     if (obstacle)
-        draw_rle_sprite(ground_art.obstacle_tile, obstacle, 0, 0);
+        draw_rle_sprite(art.obstacle_tile, obstacle, 0, 0);
 
-    if (level_setup() != 0) {
+    if (level_setup(game) != 0) {
         draw_into_both_pages(clear_bitmap);
         failure_box("Couldn't initialise Game");
         return false;
     }
-    level_input_reset();
+    game.input = LevelInput{};
     input_ticks_drop();
 
     const int px = sampled.mouse_x, py = sampled.mouse_y;
-    rules.prev_redraw = 0;
     BITMAP *both[2] = {pages.first_page, pages.second_page};
     for (int i = 0; i < 2; i++) {
-        save_pointer_area(both[i], i, px, py);
-        save_mole_area(both[i], i);
+        save_pointer_area(game.drawn, both[i], i, px, py);
+        save_mole_area(game.drawn, art, both[i], i);
     }
     wait_mouse_release(MOUSE_LEFT);
     fade_in();
     return true;
 }
 
-void run_game()
+std::optional<GameScore> run_game()
 {
     fade_out();
     draw_into_both_pages(clear_bitmap);
-    rules.level = 1;
-    rules.score = 0;
-    rules.game_end = GAME_PLAYING;
-    rules.difficulty = prefs.difficulty;
-    rules.event_count = 0;
+    Game game{};
+    game.ground.level = 1;
+    game.ground.difficulty = prefs.difficulty;
 
-    if (create_game_pictures() != 0) {
-        destroy_game_pictures();
+    if (create_game_pictures(game) != 0) {
+        destroy_game_pictures(game);
         failure_box("create_bitmap error");
-        return;
+        return std::nullopt;
     }
     music_start(1, prefs.music_volume);
 
-    bool set_up = true;
-    while (rules.game_end == GAME_PLAYING) {
-        if (!start_level()) {
-            set_up = false;
-            break;
-        }
-        play_level_frames();
-        if (rules.game_end <= GAME_LOST)
-            show_level_end();
+    // Level after level while they are won; a level that cannot be set up
+    // ends the game as Esc does.
+    std::optional<GameScore> lost;
+    for (bool next = true; next && start_level(game);) {
+        const Outcome outcome = play_level(game);
+        if (outcome != Outcome::ESCAPED)
+            show_level_end(game);
         fade_out();
         draw_into_both_pages(clear_bitmap);
-        if (rules.game_end == GAME_PLAYING)
-            rules.level++;
-        free_tunnel_masks();
+        if (outcome == Outcome::WON)
+            game.ground.level++;
+        else if (outcome == Outcome::LOST)
+            lost = GameScore{game.ground.score, game.ground.level, game.ground.difficulty};
+        free_tunnel_masks(game.art);
+        next = outcome == Outcome::WON;
     }
-    free_tunnel_masks();
-    destroy_game_pictures();
+    free_tunnel_masks(game.art);
+    destroy_game_pictures(game);
     music_stop();
-    if (set_up && rules.game_end == GAME_LOST)
-        hiscore_screen(true);
+    return lost;
 }
 
 }  // namespace tunnelix

@@ -2,18 +2,15 @@
 
 #include <allegro.h>
 
-#include "tunnelix/screen_title.h"
-#include "tunnelix/sound_cues.h"
-#include "tunnelix/draw_frame.h"
-#include "tunnelix/data_items.h"
 #include "shell/input.h"
 #include "shell/pages.h"
-#include "tunnelix/prefs.h"
-#include "tunnelix/data.h"
-#include "tunnelix/rules.h"
-#include "tunnelix/sound.h"
 #include "shell/quit.h"
-#include "shell/timing.h"
+#include "tunnelix/data_items.h"
+#include "tunnelix/display.h"
+#include "tunnelix/menu.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/sound.h"
+#include "tunnelix/sound_cues.h"
 
 namespace tunnelix {
 
@@ -79,7 +76,7 @@ static void apply_change(int row)
     if (row == ROW_MOUSE_SPEED)
         set_mouse_speed(prefs.mouse_speed, prefs.mouse_speed);
     else if (row == ROW_BRIGHTNESS)
-        apply_palette(frame.game_palette);
+        apply_palette(display.palette);
     else if (row == ROW_MUSIC)
         music_unmute(prefs.music_volume);
     cue(FX_SELECT, 1000);
@@ -98,27 +95,8 @@ static void value_blocks(BITMAP *page, int count, int places, int x, int y)
     }
 }
 
-namespace {
-
-Latch click_latch, left_latch, right_latch;
-
-// A click or Right raises the selected row's value, Left lowers it.
-void options_before_rows(BITMAP *, int selected, int, int, int)
-{
-    const bool click = latch_press(click_latch, sampled.buttons & MOUSE_LEFT);
-    const bool left = latch_press(left_latch, sampled.key(KEY_LEFT));
-    const bool right = latch_press(right_latch, sampled.key(KEY_RIGHT));
-    int change = 0;
-    if (click || right)
-        change = 1;
-    else if (left)
-        change = -1;
-    if (change && options_change(selected, change > 0))
-        apply_change(selected);
-}
-
 // The presentation mode and each row's value beside the rows.
-void options_after_rows(BITMAP *page, int)
+static void draw_values(BITMAP *page)
 {
     const char *mode = pages.fliptype == FLIP_MEMORY ? "double buffer (safe)"
                                                      : "pageflip mode (default)";
@@ -140,31 +118,43 @@ void options_after_rows(BITMAP *page, int)
     textout_ex(page, item_font(), d, VALUE_X, y - 2, MENU_VALUE, -1);
 }
 
-int options_leave(int selected)
-{
-    if (sampled.key(KEY_ESC) || quit_requested())
-        return 0;
-    if (choose_down() && selected == ROW_EXIT) {
-        cue(FX_CONFIRM, 1000);
-        return 0;
-    }
-    return -1;
-}
-
-}  // namespace
-
-void options_screen()
+void options_screen(Starfield &stars)
 {
     music_start(1, prefs.music_volume);
     const RGB *base = item_palette(ITEM_MENU_PALETTE);
     if (base)
-        make_menu_palette(base, frame.game_palette);
-    apply_palette(frame.game_palette);
+        make_menu_palette(base, display.palette);
+    apply_palette(display.palette);
 
-    click_latch = left_latch = right_latch = Latch{};
-    const MenuScreen screen{option_rows,          ROW_COUNT,        NO_ROW_POINTER_Y,
-                            options_before_rows, options_after_rows, options_leave};
-    run_menu_screen(screen);
+    Latch click_latch, left_latch, right_latch;
+    MenuScreen screen;
+    screen.rows = option_rows;
+    screen.count = ROW_COUNT;
+    screen.none_pointer_y = NO_ROW_POINTER_Y;
+    // A click or Right raises the selected row's value, Left lowers it.
+    screen.before_rows = [&](BITMAP *, int selected, int, int, int) {
+        const bool click = latch_press(click_latch, sampled.buttons & MOUSE_LEFT);
+        const bool left = latch_press(left_latch, sampled.key(KEY_LEFT));
+        const bool right = latch_press(right_latch, sampled.key(KEY_RIGHT));
+        int change = 0;
+        if (click || right)
+            change = 1;
+        else if (left)
+            change = -1;
+        if (change && options_change(selected, change > 0))
+            apply_change(selected);
+    };
+    screen.after_rows = [](BITMAP *page, int) { draw_values(page); };
+    screen.leave = [](int selected) {
+        if (sampled.key(KEY_ESC) || quit_requested())
+            return true;
+        if (choose_down() && selected == ROW_EXIT) {
+            cue(FX_CONFIRM, 1000);
+            return true;
+        }
+        return false;
+    };
+    run_menu_screen(screen, stars);
     music_stop();
 }
 

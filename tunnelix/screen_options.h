@@ -2,6 +2,8 @@
 // each change taking effect at once.
 #pragma once
 
+#include "shell/starfield.h"
+
 namespace tunnelix {
 
 enum {
@@ -26,6 +28,7 @@ int options_row_pointer_y(int row);
 // without a value.
 bool options_change(int row, bool raise);
 
-void options_screen();
+// The screen over the menus' star field; returns when the player leaves.
+void options_screen(Starfield &stars);
 
 }  // namespace tunnelix

@@ -4,18 +4,13 @@
 #include <cstring>
 #include <vector>
 
-#include "tunnelix/draw_frame.h"
-#include "tunnelix/data_items.h"
 #include "shell/input.h"
 #include "shell/loop.h"
 #include "shell/pages.h"
-#include "tunnelix/prefs.h"
-#include "tunnelix/data.h"
-#include "tunnelix/rules.h"
 #include "shell/quit.h"
 #include "shell/saves.h"
-#include "shell/system.h"
-#include "shell/timing.h"
+#include "tunnelix/data_items.h"
+#include "tunnelix/display.h"
 
 namespace tunnelix {
 
@@ -133,14 +128,14 @@ static void erase_frame(BITMAP *page, int pos, const ScoreEntry &)
     rect(page, 136, 98 + 26 * pos, 370, 124 + 26 * pos, 0);
 }
 
-void hiscore_screen(bool game_over)
+void hiscore_screen(const std::optional<GameScore> &entered)
 {
     wait_key_release(KEY_ESC);
 
-    hiscore_palette(frame.game_palette);
+    hiscore_palette(display.palette);
     // Only a finished game goes into the table; looking at it changes nothing.
-    const int score = game_over ? rules.score : 0;
-    int pos = game_over ? score_insert(score, rules.level, rules.difficulty) : SCORES_ROWS;
+    const int score = entered ? entered->score : 0;
+    int pos = entered ? score_insert(score, entered->level, entered->difficulty) : SCORES_ROWS;
     draw_hiscores(pos, score);
     fade_in();
     input_forget_typed();
@@ -178,9 +173,9 @@ void hiscore_screen(bool game_over)
             if (keyed)
                 wait_release({KEY_ENTER, KEY_ENTER_PAD, KEY_SPACE});
         }
-        if (res.display_switched) {
+        if (display.switched) {
             draw_hiscores(pos, score);
-            res.display_switched = 0;
+            display.switched = 0;
         }
         return !keyed || !(leave_down() || quit_requested());
     });

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "art.h"
-#include "tunnelix/draw_frame.h"
+#include "tunnelix/menu.h"
 
 using namespace tunnelix;
 

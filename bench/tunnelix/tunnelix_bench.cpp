@@ -6,17 +6,14 @@
 #include <allegro.h>
 #include <string>
 
-#include "tunnelix/screen_title.h"
 #include "bench/tick_share.h"
 #include "fake_data.h"
-#include "tunnelix/draw_frame.h"
-#include "tunnelix/screen_game.h"
-#include "tunnelix/draw_ground.h"
 #include "pages.h"
-#include "tunnelix/prefs.h"
 #include "tunnelix/data.h"
+#include "tunnelix/draw_ground.h"
+#include "tunnelix/menu.h"
 #include "tunnelix/rules.h"
-#include "tunnelix/reset_all.h"
+#include "tunnelix/screen_game.h"
 
 using namespace tunnelix;
 
@@ -68,41 +65,42 @@ void close_memory_pages()
 // redraw, so all three cell redraws happen.
 void BM_GameFrame(benchmark::State &state)
 {
-    tunnelix_reset_all();
     const std::string which = use_data();
     open_memory_pages();
-    rules.level = 1;
-    create_game_pictures();
-    level_setup();
-    rules.ground[cell_index(4, 3)] = 0xC1;  // dug corner right-bottom
-    rules.ground[cell_index(6, 5)] = 0x21;
-    rules.mole_col = 4;
-    rules.mole_row = 3;
-    rules.mole_heading = 20;
-    rules.mole_step = 20;
-    rules.alter_col = 6;
-    rules.alter_row = 5;
-    rules.prev_col = 4;
-    rules.prev_row = 4;
-    dig_step();
+    Game game{};
+    Ground &g = game.ground;
+    g.level = 1;
+    create_game_pictures(game);
+    level_setup(game);
+    g.cells[cell_index(4, 3)] = 0xC1;  // dug corner right-bottom
+    g.cells[cell_index(6, 5)] = 0x21;
+    g.mole_col = 4;
+    g.mole_row = 3;
+    g.mole_heading = 20;
+    g.mole_step = 20;
+    g.alter_col = 6;
+    g.alter_row = 5;
+    game.drawn.left_col = 4;
+    game.drawn.left_row = 4;
+    dig_step(game.art, g);
 
     int index = 0;
     TickShare share;
     share.start();
     for (auto _ : state) {
-        rules.alter_timer = 100;
-        rules.prev_redraw = 1;
+        g.alter_timer = 100;
+        game.drawn.left_redraws = 1;
         index ^= 1;
         BITMAP *page = index ? pages.first_page : pages.second_page;
-        restore_frame(page, index);
-        dig_step();
-        draw_frame(page, index, 300 + index * 64, 200);
+        restore_frame(game, page, index);
+        dig_step(game.art, g);
+        level_frame(game, page, index, 300 + index * 64, 200);
     }
     share.stop();
     report_tick_percent(state, share, TICK_SECONDS, which);
 
-    destroy_game_pictures();
-    free_tunnel_masks();
+    destroy_game_pictures(game);
+    free_tunnel_masks(game.art);
     close_memory_pages();
     release_data(which);
 }
@@ -113,14 +111,15 @@ void BM_StarsStep(benchmark::State &state)
     const std::string which = use_data();
     BITMAP *page = create_bitmap_ex(8, 640, 480);
     clear_bitmap(page);
-    starfield_make(attract.stars, TUNNELIX_STARS);
+    Starfield stars;
+    starfield_make(stars, TUNNELIX_STARS);
     TickShare share;
     share.start();
     for (auto _ : state)
-        starfield_draw_on(attract.stars, page, 1);
+        starfield_draw_on(stars, page, 1);
     share.stop();
     report_tick_percent(state, share, TICK_SECONDS);
-    starfield_free(attract.stars);
+    starfield_free(stars);
     destroy_bitmap(page);
     release_data(which);
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "datcheck.h"
-#include "tunnelix/draw_frame.h"
+#include "tunnelix/menu.h"
 #include "tunnelix/draw_ground.h"
 #include "tunnelix/draw_hud.h"
 #include "tunnelix/data_items.h"

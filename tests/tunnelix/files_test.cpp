@@ -18,7 +18,6 @@
 #include "tunnelix/data.h"
 #include "tunnelix/screen_scores.h"
 #include "../common/wide_font.h"
-#include "tunnelix/reset_all.h"
 #include "temp_folder.h"
 
 using namespace tunnelix;
@@ -29,7 +28,12 @@ using Bytes = std::vector<unsigned char>;
 
 struct Files : ::testing::Test {
     TempFolder dir{"tunnelix-files"};
-    void SetUp() override { tunnelix_reset_all(); }
+    // The run's settings and table as at the program's start.
+    void SetUp() override
+    {
+        prefs_reset();
+        scores_reset();
+    }
 
     std::string path(const char *name) { return dir.file(name); }
     void write(const std::string &p, const Bytes &b)

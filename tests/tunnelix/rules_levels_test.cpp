@@ -47,7 +47,7 @@ TEST(Levels, EachLayoutPutsStartObstaclesAndPiecesOnTheGround)
     };
     for (const LayoutCase &c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        Rules r{};
+        Ground r{};
         r.level = c.level;
         r.difficulty = 1;
         level_rules_setup(r);
@@ -61,7 +61,7 @@ TEST(Levels, EachLayoutPutsStartObstaclesAndPiecesOnTheGround)
             expected[cell_index(p.col, p.row)] = p.byte == O ? O : (uint8_t)(p.byte | soil);
         expected[cell_index(c.start_col, c.start_row)] = CELL_HOLE;
         for (int i = 0; i < GROUND_CELLS; i++)
-            EXPECT_EQ(r.ground[i], expected[i]) << "cell " << i % 9 << "," << i / 9;
+            EXPECT_EQ(r.cells[i], expected[i]) << "cell " << i % 9 << "," << i / 9;
 
         EXPECT_EQ(r.mole_col, c.start_col);
         EXPECT_EQ(r.mole_row, c.start_row);
@@ -72,7 +72,7 @@ TEST(Levels, EachLayoutPutsStartObstaclesAndPiecesOnTheGround)
 
 TEST(Levels, SetUpAppliesTheStartValues)
 {
-    Rules r{};
+    Ground r{};
     r.level = 3;
     r.difficulty = 2;
     r.score = 1234;
@@ -156,23 +156,24 @@ TEST(Levels, FirstLevelIsWonByDiggingTheTargetThenTheNextFollows)
         {7, 1, PIECE_CORNER_LB},  {7, 2, PIECE_VERTICAL},   {7, 3, PIECE_VERTICAL},
         {7, 4, PIECE_VERTICAL},
     };
-    Rules r{};
+    Ground r{};
     r.level = 1;
     r.difficulty = 0;
     level_rules_setup(r);
+    std::vector<Event> events;
     for (const Lay &l : path) {
         r.piece_queue[0] = l.piece;
-        lay_piece_at(r, l.col, l.row);
+        lay_piece_at(r, l.col, l.row, events);
     }
     int ticks = 0;
-    while (r.blocks_left >= 0 && r.game_end == GAME_PLAYING && ticks < 100000)
-        mole_tick(r), ticks++;
-    EXPECT_EQ(r.game_end, GAME_PLAYING);
+    while (ground_outcome(r) == Outcome::PLAY_ON && ticks < 100000)
+        mole_tick(r, events), ticks++;
+    EXPECT_EQ(ground_outcome(r), Outcome::WON);
     EXPECT_EQ(r.blocks_left, -1);
     EXPECT_EQ(r.mole_col, 7);
     EXPECT_EQ(r.mole_row, 4);
     EXPECT_EQ(r.score, 10 * 150 + 150 + 150);  // the eleventh cell is past the target
-    EXPECT_EQ(undug_piece_penalty(r, nullptr), 0);
+    EXPECT_TRUE(charge_undug_pieces(r).empty());
     // 950 ticks of waiting, 4 ticks a step through the hole and nine cells;
     // the tenth meets the target after its first step, and from then on the
     // mole takes a step every tick.

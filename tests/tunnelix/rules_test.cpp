@@ -1,5 +1,6 @@
 // The rules of the mole game: pieces, laying and replacing, the queue, the
-// mole's pace and cell changes, bonuses, winning, losing and the charge.
+// mole's pace and cell changes, bonuses, winning, losing and the charge,
+// and the events and outcome of a tick.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,28 +14,44 @@ using namespace tunnelix;
 
 namespace {
 
-struct Heard {
-    int effect, speed;
-    bool operator==(const Heard &o) const { return effect == o.effect && speed == o.speed; }
-};
-struct Rules_ : ::testing::Test {
-    Rules r{};
-
-    // The sounds the rules asked for since the queue was last emptied.
-    std::vector<Heard> heard() const
+// An event as the tests write it down: its kind, cell and value.
+struct Seen {
+    EventKind kind;
+    int col, row, value;
+    bool operator==(const Seen &o) const
     {
-        std::vector<Heard> out;
-        for (int i = 0; i < r.event_count; i++)
-            out.push_back({r.events[i].effect, r.events[i].speed});
-        return out;
+        return kind == o.kind && col == o.col && row == o.row && value == o.value;
     }
+};
 
-    uint8_t &cell(int col, int row) { return r.ground[cell_index(col, row)]; }
+std::vector<Seen> seen(const std::vector<Event> &events)
+{
+    std::vector<Seen> out;
+    for (const Event &e : events)
+        out.push_back({e.kind, e.col, e.row, e.value});
+    return out;
+}
+
+void PrintTo(const Seen &s, std::ostream *os)
+{
+    *os << "{kind " << (int)s.kind << " at " << s.col << "," << s.row << " value " << s.value << "}";
+}
+
+struct Rules_ : ::testing::Test {
+    Ground r{};
+    std::vector<Event> events;  // what the steps below raised since the last clear
+
+    std::vector<Seen> heard() const { return seen(events); }
+    void lay(int col, int row) { lay_piece_at(r, col, row, events); }
+    void step() { mole_tick(r, events); }
+
+    uint8_t &cell(int col, int row) { return r.cells[cell_index(col, row)]; }
 
     void SetUp() override
     {
-        rules_reset(r);
-        for (uint8_t &c : r.ground)
+        r = Ground{};
+        events.clear();
+        for (uint8_t &c : r.cells)
             c = 1;  // plain soil everywhere
         for (int i = 0; i < 6; i++)
             r.piece_queue[i] = i + 1;
@@ -81,14 +98,13 @@ TEST(PieceTable, EachPieceLeadsTheMoleOnOrRefusesIt)
 
 TEST_F(Rules_, LayingOnPlainGroundTakesTheQueueHeadFreeOfCharge)
 {
-    lay_piece_at(r, 3, 2);
+    lay(3, 2);
     EXPECT_EQ(cell(3, 2), 0x11);  // piece 1 on soil 1, not dug
     EXPECT_EQ(r.score, 0);
-    EXPECT_EQ(r.queue_scroll, 32);
     EXPECT_EQ(r.alter_timer, 0);
     EXPECT_EQ(r.piece_queue[0], 2);
     EXPECT_EQ(r.piece_queue[4], 6);
-    EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CONFIRM, 1000}}));
+    EXPECT_EQ(heard(), (std::vector<Seen>{{EventKind::LAID, 3, 2, 1}}));
 }
 
 TEST_F(Rules_, DugCellsRefuseAClickWithASound)
@@ -98,12 +114,11 @@ TEST_F(Rules_, DugCellsRefuseAClickWithASound)
     cell(3, 1) = 0xB1;  // a dug cross
     for (int col = 1; col <= 3; col++) {
         uint8_t before = cell(col, 1);
-        r.event_count = 0;
-        lay_piece_at(r, col, 1);
+        events.clear();
+        lay(col, 1);
         EXPECT_EQ(cell(col, 1), before);
         EXPECT_EQ(r.piece_queue[0], 1);
-        EXPECT_EQ(r.queue_scroll, 0);
-        EXPECT_EQ(heard(), (std::vector<Heard>{{FX_ALERT, 1000}}));
+        EXPECT_EQ(heard(), (std::vector<Seen>{{EventKind::REFUSED, col, 1, 0}}));
     }
 }
 
@@ -115,7 +130,8 @@ TEST_F(Rules_, ReplacingChargesAtOnceAndPutsTheNewPieceInLater)
         SetUp();
         r.difficulty = difficulty;
         cell(5, 5) = 0x21;  // an undug vertical piece
-        lay_piece_at(r, 5, 5);
+        lay(5, 5);
+        EXPECT_EQ(heard(), (std::vector<Seen>{{EventKind::REPLACING, 5, 5, 1}}));
         EXPECT_EQ(cell(5, 5), 0x01) << "the old piece goes at once";
         EXPECT_EQ(r.score, -25);
         EXPECT_EQ(r.alter_timer, 150 + 50 * difficulty);
@@ -139,7 +155,7 @@ TEST_F(Rules_, CountersForceTypesIntoTheQueueByPlacementCount)
     // Placements 6-14 append 1, 2, 3, 4, 5, 6, 1, 7, 2; the first five are random.
     const int forced[] = {0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 1, 7, 2};
     for (int placement = 1; placement <= 14; placement++) {
-        lay_piece_at(r, placement % 9, placement / 9 + 1);
+        lay(placement % 9, placement / 9 + 1);
         int appended = r.piece_queue[5];
         if (forced[placement - 1])
             EXPECT_EQ(appended, forced[placement - 1]) << "placement " << placement;
@@ -160,7 +176,7 @@ TEST_F(Rules_, PaceFollowsTheSpeedUntilTheTargetIsReached)
             r.blocks_left = target_left;
             int ticks = 0;
             while (r.mole_step < 10)
-                ticks++, mole_tick(r);
+                ticks++, step();
             // Once the target is reached only the wait already loaded delays a step.
             int expected = target_left ? ticks_per_step[speed] * 10 : ticks_per_step[speed] + 9;
             EXPECT_EQ(ticks, expected) << "speed " << speed << " left " << target_left;
@@ -174,14 +190,14 @@ TEST_F(Rules_, StartDelayHoldsTheMoleAndOffGroundDoesNothing)
     r.mole_step = 0;
     r.start_delay = 3;
     for (int i = 0; i < 3; i++)
-        mole_tick(r);
+        step();
     EXPECT_EQ(r.mole_step, 0);
     EXPECT_EQ(r.start_delay, 0);
-    mole_tick(r);
+    step();
     EXPECT_EQ(r.mole_step, 1);
 
     r.mole_col = 9;
-    mole_tick(r);
+    step();
     EXPECT_EQ(r.mole_step, 1);
 }
 
@@ -194,7 +210,7 @@ TEST_F(Rules_, EnteringACellDigsItScoresAndTurnsInCorners)
         cell(2, 3) = 0x91;         // dug horizontal, the mole in it moving right
         cell(3, 3) = 0x51;         // undug corner left-bottom: right -> down
         mole_leaving(2, 3, MOVE_RIGHT);
-        mole_tick(r);
+        step();
         EXPECT_EQ(r.mole_col, 3);
         EXPECT_EQ(r.mole_row, 3);
         EXPECT_EQ(r.mole_exit, MOVE_DOWN);
@@ -203,17 +219,15 @@ TEST_F(Rules_, EnteringACellDigsItScoresAndTurnsInCorners)
         EXPECT_EQ(cell(3, 3), 0xD1);
         EXPECT_EQ(r.score, 150 + 100 * difficulty);
         EXPECT_EQ(r.blocks_left, 4);
-        EXPECT_EQ(r.prev_col, 2);
-        EXPECT_EQ(r.prev_row, 3);
-        EXPECT_EQ(r.prev_redraw, 2);
+        EXPECT_EQ(heard(), (std::vector<Seen>{{EventKind::LEFT_CELL, 2, 3, 0}}));
         EXPECT_EQ(r.dig_passes[cell_index(2, 3)], 1);
 
         // The corner turns the heading one unit per step, toward "down".
         for (int i = 0; i < 63; i++)
-            mole_tick(r);
+            step();
         EXPECT_EQ(r.mole_step, 63);
         EXPECT_EQ(r.mole_heading, 127);
-        mole_tick(r);  // into (3, 4), plain ground: the game is lost there
+        step();  // into (3, 4), plain ground: the game is lost there
         EXPECT_EQ(r.dig_passes[cell_index(3, 3)], 2);
     }
 }
@@ -225,7 +239,7 @@ TEST_F(Rules_, EveryCellAfterTheTargetEarnsMore)
     cell(2, 3) = 0x91;
     cell(3, 3) = 0x11;
     mole_leaving(2, 3, MOVE_RIGHT);
-    mole_tick(r);
+    step();
     EXPECT_EQ(r.score, 150 + 200 + 150);
     EXPECT_EQ(r.blocks_left, 0);
     EXPECT_EQ(r.mole_wait, 1);
@@ -252,18 +266,18 @@ TEST_F(Rules_, CrossRepassesEarnBonusesTheFifthAndTenthMore)
     };
     for (const Pass &p : passes) {
         r.message[0] = 0;
-        r.event_count = 0;
+        events.clear();
         int before = r.score;
         mole_leaving(3, 3, MOVE_RIGHT);
-        mole_tick(r);
+        step();
         ASSERT_EQ(r.mole_col, 4);
         EXPECT_EQ(r.score - before, 150 + p.bonus);
         EXPECT_EQ(std::string(r.message), p.message);
         EXPECT_EQ(r.cross_repass, p.bonus ? 1 : 0);
-        EXPECT_EQ(heard().size(), p.applause ? 1u : 0u);
-        if (p.applause) {
-            EXPECT_EQ(heard()[0], (Heard{FX_CHEER, 1000}));
-        }
+        std::vector<Seen> expected = {{EventKind::LEFT_CELL, 3, 3, 0}};
+        if (p.bonus)
+            expected.push_back({p.applause ? EventKind::BIG_BONUS : EventKind::BONUS, 4, 3, p.bonus});
+        EXPECT_EQ(heard(), expected);
     }
     EXPECT_EQ(r.cross_count, 11);
 }
@@ -293,22 +307,21 @@ TEST_F(Rules_, HaltingWinsWithTheTargetReachedAndLosesOtherwise)
             if (on_ground(ncol, nrow))
                 cell(ncol, nrow) = c.next;
             mole_leaving(c.col, c.row, c.moving);
-            mole_tick(r);
+            step();
 
             EXPECT_EQ(r.mole_col, c.col) << "the halted mole stays where it was";
             EXPECT_EQ(r.mole_row, c.row);
             EXPECT_EQ(r.score, 0);
             EXPECT_EQ(cell(4, 4), 0x31);
-            EXPECT_EQ(r.prev_redraw, 0);
             if (left == 0) {
                 EXPECT_EQ(r.blocks_left, -1);
                 EXPECT_EQ(r.start_delay, 10000);
-                EXPECT_EQ(r.game_end, GAME_PLAYING);
-                EXPECT_TRUE(heard().empty());
+                EXPECT_EQ(ground_outcome(r), Outcome::WON);
+                EXPECT_TRUE(heard().empty()) << "no LEFT_CELL either: the mole stays";
             } else {
                 EXPECT_EQ(r.blocks_left, 3);
-                EXPECT_EQ(r.game_end, GAME_LOST);
-                EXPECT_EQ(heard(), (std::vector<Heard>{{FX_ALERT, 100}}));
+                EXPECT_EQ(ground_outcome(r), Outcome::LOST);
+                EXPECT_EQ(heard(), (std::vector<Seen>{{EventKind::STUCK, c.col, c.row, 0}}));
             }
         }
     }
@@ -319,9 +332,9 @@ TEST_F(Rules_, AWonMoleTakesNoFurtherStep)
     r.blocks_left = 0;
     cell(8, 3) = 0x91;
     mole_leaving(8, 3, MOVE_RIGHT);
-    mole_tick(r);
+    step();
     for (int i = 0; i < 500; i++)
-        mole_tick(r);
+        step();
     EXPECT_EQ(r.mole_step, 0);
     EXPECT_EQ(r.blocks_left, -1);
 }
@@ -334,13 +347,49 @@ TEST_F(Rules_, UndugPiecesAreChargedCellByCell)
     cell(8, 6) = 0x31;       // undug: charged
     cell(2, 2) = CELL_HOLE;  // no piece
     r.score = 1000;
-    int charged[GROUND_CELLS];
-    EXPECT_EQ(undug_piece_penalty(r, charged), 3);
+    EXPECT_EQ(seen(charge_undug_pieces(r)), (std::vector<Seen>{{EventKind::CHARGED, 1, 1, 200},
+                                                               {EventKind::CHARGED, 0, 4, 200},
+                                                               {EventKind::CHARGED, 8, 6, 200}}));
     EXPECT_EQ(r.score, 400);
-    EXPECT_EQ(charged[0], cell_index(1, 1));
-    EXPECT_EQ(charged[1], cell_index(0, 4));
-    EXPECT_EQ(charged[2], cell_index(8, 6));
-    EXPECT_EQ(heard(), (std::vector<Heard>{{FX_CHEER, 1000}}));
+}
+
+// The one call a screen makes each tick: the click first, then the mole,
+// with what they raised and how the level stands after it.
+TEST_F(Rules_, ATickGivesItsEventsInOrderAndTheLevelsOutcome)
+{
+    cell(4, 4) = 0x91;  // the mole leaves this dug horizontal piece moving right
+    struct Case {
+        const char *what;
+        TickInput in;
+        int alter_timer, blocks_left;
+        uint8_t ahead;  // cell (5, 4)
+        std::vector<Seen> events;
+        Outcome outcome;
+    } cases[] = {
+        {"a piece laid, the mole on", {true, 2, 2}, 0, 3, 0x11,
+         {{EventKind::LAID, 2, 2, 1}, {EventKind::LEFT_CELL, 4, 4, 0}}, Outcome::PLAY_ON},
+        {"a click refused anywhere while replacing", {true, 2, 2}, 9, 3, 0x11,
+         {{EventKind::REFUSED, -1, -1, 0}, {EventKind::LEFT_CELL, 4, 4, 0}}, Outcome::PLAY_ON},
+        {"a click off the ground, the mole stuck", {true, -1, -1}, 0, 3, 0x21,
+         {{EventKind::STUCK, 4, 4, 0}}, Outcome::LOST},
+        {"no click, the mole stops with the target met", {false, 2, 2}, 0, 0, 0x21, {}, Outcome::WON},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        mole_leaving(4, 4, MOVE_RIGHT);
+        r.alter_timer = c.alter_timer;
+        r.blocks_left = c.blocks_left;
+        r.lost = false;
+        cell(5, 4) = c.ahead;
+        cell(2, 2) = 0x01;
+        const TickResult t = rules_tick(r, c.in);
+        EXPECT_EQ(seen(t.events), c.events);
+        EXPECT_EQ(t.outcome, c.outcome);
+    }
+    // A level won stays won, and its mole at rest, on the ticks that follow.
+    const TickResult after = rules_tick(r, TickInput{false, -1, -1});
+    EXPECT_EQ(after.outcome, Outcome::WON);
+    EXPECT_TRUE(after.events.empty());
 }
 
 TEST(StartValues, FollowLevelAndDifficulty)
@@ -361,12 +410,12 @@ TEST(StartValues, FollowLevelAndDifficulty)
 
 TEST(TwoGames, PlayedSideBySideEachMatchesOnePlayedAlone)
 {
-    Rules a{}, b{};
+    Ground a{}, b{};
     a.level = 1;
     b.level = 2;
     level_rules_setup(a);
     level_rules_setup(b);
-    Rules alone = a;
+    Ground alone = a;
     auto input = [](int t, int shift) { return TickInput{t % 40 == 0, (t + shift) % 9, (t + shift) % 7}; };
     for (int t = 0; t < 3000; t++) {
         rules_tick(a, input(t, 0));
@@ -374,10 +423,10 @@ TEST(TwoGames, PlayedSideBySideEachMatchesOnePlayedAlone)
     }
     for (int t = 0; t < 3000; t++)
         rules_tick(alone, input(t, 0));
-    EXPECT_EQ(std::memcmp(a.ground, alone.ground, sizeof a.ground), 0);
+    EXPECT_EQ(std::memcmp(a.cells, alone.cells, sizeof a.cells), 0);
     EXPECT_EQ(std::memcmp(a.piece_queue, alone.piece_queue, sizeof a.piece_queue), 0);
     EXPECT_EQ(a.score, alone.score);
     EXPECT_EQ(a.mole_col, alone.mole_col);
     EXPECT_EQ(a.mole_row, alone.mole_row);
-    EXPECT_EQ(a.game_end, alone.game_end);
+    EXPECT_EQ(ground_outcome(a), ground_outcome(alone));
 }

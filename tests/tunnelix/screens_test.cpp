@@ -4,52 +4,48 @@
 
 #include <vector>
 
-#include "tunnelix/screen_title.h"
 #include "fake_data.h"
-#include "tunnelix/draw_frame.h"
-#include "tunnelix/screen_game.h"
-#include "tunnelix/draw_ground.h"
-#include "tunnelix/rules_levels.h"
-#include "tunnelix/screen_options.h"
-#include "tunnelix/prefs.h"
-#include "tunnelix/rules.h"
-#include "tunnelix/reset_all.h"
 #include "shell/input.h"
 #include "shell/pages.h"
 #include "shell/palette.h"
 #include "shell/system.h"
 #include "temp_folder.h"
+#include "tunnelix/display.h"
+#include "tunnelix/draw_ground.h"
+#include "tunnelix/menu.h"
+#include "tunnelix/prefs.h"
+#include "tunnelix/rules.h"
+#include "tunnelix/rules_levels.h"
+#include "tunnelix/screen_game.h"
+#include "tunnelix/screen_options.h"
+#include "tunnelix/screen_title.h"
 
 using namespace tunnelix;
 
 namespace {
 
-// The effects the rules asked for since the queue was last emptied.
-std::vector<int> heard()
-{
-    std::vector<int> out;
-    for (int i = 0; i < rules.event_count; i++)
-        out.push_back(rules.events[i].effect);
-    return out;
-}
-
+// A level's input and rules tick by tick, on level 1.
 struct LevelInput_ : ::testing::Test {
+    Game game{};
+    std::vector<EventKind> events;  // every tick's, in order
+
     void SetUp() override
     {
-        tunnelix_reset_all();
-        rules.level = 1;
-        level_rules_setup(rules);
-        rules.event_count = 0;
+        game.ground.level = 1;
+        level_rules_setup(game.ground);
     }
 
     // One tick of a level's input and rules with the pointer at (x, y).
     TickRequests tick(TickKeys k, int x = 300, int y = 200)
     {
-        TickRequests r = level_input_step(k);
-        rules_tick(rules, tick_input_at(r.lay, x, y));
+        TickRequests r = level_input_step(game.input, game.ground, k);
+        const TickResult t = rules_tick(game.ground, tick_input_at(r.lay, x, y));
+        take_tick_events(game, t.events);
+        for (const Event &e : t.events)
+            events.push_back(e.kind);
         return r;
     }
-    uint8_t at(int col, int row) { return rules.ground[cell_index(col, row)]; }
+    uint8_t at(int col, int row) { return game.ground.cells[cell_index(col, row)]; }
 };
 
 TickKeys button() { TickKeys k{}; k.button = true; return k; }
@@ -64,45 +60,47 @@ TEST_F(LevelInput_, HoldingTheButtonLaysOnePieceEachPressLaysAnother)
 {
     // (300, 200) is cell (4, 2), plain ground on level 1.
     tick(button());
+    EXPECT_EQ(game.queue_scroll, 31) << "the queue starts its slide on the laying tick";
+    EXPECT_TRUE(game.piece_laid);
     tick(button());
     tick(button());
-    EXPECT_EQ(heard(), (std::vector<int>{FX_CONFIRM}));
+    EXPECT_EQ(events, (std::vector<EventKind>{EventKind::LAID}));
     EXPECT_NE(cell_tunnel(at(4, 2)), 0);
     tick(none());
     tick(button(), 364, 200);
-    EXPECT_EQ(heard().size(), 2u);
+    EXPECT_EQ(events.size(), 2u);
     EXPECT_NE(cell_tunnel(at(5, 2)), 0);
 }
 
 TEST_F(LevelInput_, EnterAndSpaceClickAtThePointerOnTheNextTick)
 {
     tick(enter());
-    EXPECT_TRUE(heard().empty()) << "the click waits for the next tick";
+    EXPECT_TRUE(events.empty()) << "the click waits for the next tick";
     tick(enter());
-    EXPECT_EQ(heard().size(), 1u);
+    EXPECT_EQ(events.size(), 1u);
     tick(enter());
     tick(enter());
-    EXPECT_EQ(heard().size(), 1u) << "held Enter clicks once";
+    EXPECT_EQ(events.size(), 1u) << "held Enter clicks once";
     tick(none());
     tick(space(), 364, 200);
     tick(none(), 364, 200);
-    EXPECT_EQ(heard().size(), 2u);
+    EXPECT_EQ(events.size(), 2u);
     EXPECT_NE(cell_tunnel(at(5, 2)), 0);
 }
 
 TEST_F(LevelInput_, APendingReplacementRefusesEveryClick)
 {
-    rules.alter_timer = 50;
+    game.ground.alter_timer = 50;
     const uint8_t before = at(4, 2);
     tick(button());
     tick(none());
     tick(button(), 5, 5);  // off the ground too
-    EXPECT_EQ(heard(), (std::vector<int>{FX_ALERT, FX_ALERT}));
+    EXPECT_EQ(events, (std::vector<EventKind>{EventKind::REFUSED, EventKind::REFUSED}));
     EXPECT_EQ(at(4, 2), before);
     tick(none());
-    rules.alter_timer = 0;
+    game.ground.alter_timer = 0;
     tick(button(), 5, 5);
-    EXPECT_EQ(heard().size(), 2u) << "off the ground without a replacement: nothing";
+    EXPECT_EQ(events.size(), 2u) << "off the ground without a replacement: nothing";
 }
 
 TEST_F(LevelInput_, ArrowsMoveTheCursorSkippingPanelCornersAndWrapping)
@@ -140,12 +138,13 @@ TEST_F(LevelInput_, F1PausesAndEmptiesTheKeyBuffer)
 
 TEST_F(LevelInput_, HoverSoundsOncePerGroundCellEntered)
 {
-    EXPECT_TRUE(hover_entered_cell(300, 200));
-    EXPECT_FALSE(hover_entered_cell(310, 210)) << "same cell";
-    EXPECT_TRUE(hover_entered_cell(364, 200));
-    EXPECT_FALSE(hover_entered_cell(60, 30)) << "panel corner";
-    EXPECT_FALSE(hover_entered_cell(620, 200)) << "off the ground";
-    EXPECT_TRUE(hover_entered_cell(364, 200)) << "back from off the ground";
+    const auto hover = [&](int x, int y) { return hover_entered_cell(game.input, game.ground, x, y); };
+    EXPECT_TRUE(hover(300, 200));
+    EXPECT_FALSE(hover(310, 210)) << "same cell";
+    EXPECT_TRUE(hover(364, 200));
+    EXPECT_FALSE(hover(60, 30)) << "panel corner";
+    EXPECT_FALSE(hover(620, 200)) << "off the ground";
+    EXPECT_TRUE(hover(364, 200)) << "back from off the ground";
 }
 
 namespace {
@@ -155,27 +154,28 @@ namespace {
 // frame of three ticks). Past the replay's end the quit request leaves.
 struct LevelFrames_ : ::testing::Test {
     TempFolder folder{"tunnelix_frames"};
+    Game game{};
+    Outcome outcome = Outcome::PLAY_ON;
 
     void SetUp() override
     {
-        tunnelix_reset_all();
+        game = Game{};
         fake_data_install();
         screen = create_bitmap_ex(8, 640, 480);
         pages.fliptype = FLIP_MEMORY;
         pages.first_page = create_bitmap_ex(8, 640, 480);
         pages.second_page = create_bitmap_ex(8, 640, 480);
         pages.draw_page = pages.second_page;
-        rules.level = 1;
-        ASSERT_EQ(create_game_pictures(), 0);
-        ASSERT_EQ(level_setup(), 0);
-        rules.event_count = 0;
+        game.ground.level = 1;
+        ASSERT_EQ(create_game_pictures(game), 0);
+        ASSERT_EQ(level_setup(game), 0);
     }
     void TearDown() override
     {
         input_session_close();
         sampled = InputSample{};
-        destroy_game_pictures();
-        free_tunnel_masks();
+        destroy_game_pictures(game);
+        free_tunnel_masks(game.art);
         pages_reset();
         destroy_bitmap(screen);
         screen = nullptr;
@@ -198,7 +198,7 @@ struct LevelFrames_ : ::testing::Test {
         char arg0[] = "test", arg1[] = "-replay", arg3[] = "-fast";
         char *argv[] = {arg0, arg1, path.data(), arg3};
         ASSERT_EQ(input_session_open(4, argv, program), 0);
-        play_level_frames();
+        outcome = play_level(game);
     }
 };
 
@@ -216,19 +216,21 @@ TEST_F(LevelFrames_, TheReplacementRunsOncePerDrawnFrameAfterItsTicks)
         int timer;           // frames left before the loop
         int start_delay;     // the mole leaves its hole (2, 4) upward at once, or waits
         std::vector<int> due;
-        int game_end, timer_after;
+        Outcome outcome;
+        int timer_after;
     } cases[] = {
-        {"the mole arrives on the put-in tick", 2, 3, 5, 0, {0}, GAME_LOST, 5},
-        {"a piece due on the losing tick", 6, 5, 5, 0, {0}, GAME_LOST, 5},
-        {"a frame of three ticks", 6, 5, 100, 500, {2, 1, 0}, GAME_QUIT, 99},
+        {"the mole arrives on the put-in tick", 2, 3, 5, 0, {0}, Outcome::LOST, 5},
+        {"a piece due on the losing tick", 6, 5, 5, 0, {0}, Outcome::LOST, 5},
+        {"a frame of three ticks", 6, 5, 100, 500, {2, 1, 0}, Outcome::ESCAPED, 99},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
-        for (uint8_t &cell : rules.ground)
+        Ground &rules = game.ground;
+        for (uint8_t &cell : rules.cells)
             cell = 0x01;  // plain ground: nothing else to dig or charge
-        rules.ground[cell_index(2, 4)] = CELL_HOLE;
+        rules.cells[cell_index(2, 4)] = CELL_HOLE;
         rules.mole_col = 2;
         rules.mole_row = 4;
         rules.mole_exit = MOVE_UP;
@@ -242,21 +244,21 @@ TEST_F(LevelFrames_, TheReplacementRunsOncePerDrawnFrameAfterItsTicks)
         rules.alter_timer = c.timer;
 
         play(c.due);
-        EXPECT_EQ(rules.game_end, c.game_end);
+        EXPECT_EQ(outcome, c.outcome);
         EXPECT_EQ(rules.alter_timer, c.timer_after);
-        EXPECT_EQ(rules.ground[cell_index(c.col, c.row)], 0x01) << "the new piece is not in";
+        EXPECT_EQ(rules.cells[cell_index(c.col, c.row)], 0x01) << "the new piece is not in";
         EXPECT_EQ(rules.mole_row, 4) << "the halted mole stays where it was";
         const int score = rules.score;
-        EXPECT_EQ(undug_piece_penalty(rules, nullptr), 0);
+        EXPECT_TRUE(charge_undug_pieces(rules).empty());
         EXPECT_EQ(rules.score, score);
     }
 }
 
 TEST(Ground, CellUnderAPointStopsAtTheGroundsEdges)
 {
-    tunnelix_reset_all();
-    rules.ground[cell_index(0, 0)] = 0x11;
-    rules.ground[cell_index(8, 6)] = 0x16;
+    Ground g{};
+    g.cells[cell_index(0, 0)] = 0x11;
+    g.cells[cell_index(8, 6)] = 0x16;
     struct Case {
         int x, y, expected;
     } cases[] = {
@@ -264,47 +266,47 @@ TEST(Ground, CellUnderAPointStopsAtTheGroundsEdges)
         {100, 19, 0},   {100, 468, 0},    {-500, 100, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ground_cell_at(c.x, c.y), c.expected) << c.x << "," << c.y;
+        EXPECT_EQ(ground_cell_at(g, c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
 
 TEST(Menus, PointerSelectsOnlyInsideTheBands)
 {
+    const int NONE = -1, START = TITLE_ROW_START;
     struct Case {
         int x, y, item, row;
     } cases[] = {
-        {220, 200, 0, ROW_NONE},       {221, 190, MENU_START, ROW_BRIGHTNESS},
-        {419, 185, MENU_START, ROW_BRIGHTNESS}, {420, 200, 0, ROW_NONE},
-        {300, 184, 0, ROW_BRIGHTNESS}, {300, 225, MENU_OPTIONS, ROW_EFFECTS},
-        {300, 295, MENU_SCORES, ROW_DIFFICULTY}, {300, 325, MENU_EXIT, ROW_NONE},
-        {300, 355, MENU_EXIT, ROW_EXIT}, {300, 130, 0, ROW_MOUSE_SPEED},
-        {300, 385, 0, ROW_EXIT},       {300, 386, 0, ROW_NONE},
+        {220, 200, NONE, ROW_NONE},       {221, 190, START, ROW_BRIGHTNESS},
+        {419, 185, START, ROW_BRIGHTNESS}, {420, 200, NONE, ROW_NONE},
+        {300, 184, NONE, ROW_BRIGHTNESS}, {300, 225, TITLE_ROW_OPTIONS, ROW_EFFECTS},
+        {300, 295, TITLE_ROW_SCORES, ROW_DIFFICULTY}, {300, 325, TITLE_ROW_EXIT, ROW_NONE},
+        {300, 355, TITLE_ROW_EXIT, ROW_EXIT}, {300, 130, NONE, ROW_MOUSE_SPEED},
+        {300, 385, NONE, ROW_EXIT},       {300, 386, NONE, ROW_NONE},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(menu_item_at(c.x, c.y), c.item) << c.x << "," << c.y;
+        EXPECT_EQ(title_row_at(c.x, c.y), c.item) << c.x << "," << c.y;
         EXPECT_EQ(options_row_at(c.x, c.y), c.row) << c.x << "," << c.y;
     }
 }
 
 TEST(Menus, KeysStepThroughTheItemsWithWrapAround)
 {
-    EXPECT_EQ(menu_item_after(MENU_START, false), MENU_EXIT);
-    EXPECT_EQ(menu_item_after(MENU_EXIT, true), MENU_START);
-    EXPECT_EQ(menu_item_after(MENU_OPTIONS, true), MENU_SCORES);
-    EXPECT_EQ(menu_item_after(0, true), 0);
+    EXPECT_EQ(title_row_after(TITLE_ROW_START, false), TITLE_ROW_EXIT);
+    EXPECT_EQ(title_row_after(TITLE_ROW_EXIT, true), TITLE_ROW_START);
+    EXPECT_EQ(title_row_after(TITLE_ROW_OPTIONS, true), TITLE_ROW_SCORES);
     EXPECT_EQ(options_row_after(ROW_BRIGHTNESS, false), ROW_MOUSE_SPEED);
     EXPECT_EQ(options_row_after(ROW_EXIT, true), ROW_MOUSE_SPEED);
     EXPECT_EQ(options_row_after(ROW_MOUSE_SPEED, false), ROW_EXIT);
     EXPECT_EQ(options_row_after(ROW_MUSIC, true), ROW_DIFFICULTY);
     for (int row = 0; row < ROW_COUNT; row++)
         EXPECT_EQ(options_row_at(400, options_row_pointer_y(row)), row);
-    for (int item = 1; item <= 4; item++)
-        EXPECT_EQ(menu_item_at(400, menu_pointer_y[item]), item);
+    for (int row = 0; row < TITLE_ROWS; row++)
+        EXPECT_EQ(title_row_at(400, title_row_pointer_y(row)), row);
 }
 
 TEST(Options, ValuesStepAndWrap)
 {
-    tunnelix_reset_all();
+    prefs = Prefs{};
     struct Case {
         int row;
         bool raise;
@@ -392,17 +394,18 @@ TEST(Palette, MenuPaletteRampsBrightenFromBlackAndKeepTheRest)
 TEST(Attract, StarsApproachBrightenAndEraseTheirOldPoints)
 {
     fake_data_install();
-    ASSERT_TRUE(starfield_make(attract.stars, TUNNELIX_STARS));
+    Starfield stars;
+    ASSERT_TRUE(starfield_make(stars, TUNNELIX_STARS));
     BITMAP *page = create_bitmap_ex(8, 640, 480);
     clear_bitmap(page);
     std::vector<float> z0;
-    for (int i = 0; i < attract.stars.count; i++)
-        z0.push_back(attract.stars.stars[i].z);
+    for (int i = 0; i < stars.count; i++)
+        z0.push_back(stars.stars[i].z);
     for (int frame = 0; frame < 40; frame++)
-        starfield_draw_on(attract.stars, page, 3);
+        starfield_draw_on(stars, page, 3);
     int lit = 0;
-    for (int i = 0; i < attract.stars.count; i++) {
-        const Star &s = attract.stars.stars[i];
+    for (int i = 0; i < stars.count; i++) {
+        const Star &s = stars.stars[i];
         float expected = z0[i] - 40 * 3 * 16;
         while (expected <= 0)
             expected += 2048;
@@ -422,19 +425,19 @@ TEST(Attract, StarsApproachBrightenAndEraseTheirOldPoints)
                 EXPECT_TRUE(c >= 64 && c <= 192) << c;
             }
         }
-    EXPECT_LE(lit, 2 * attract.stars.count);
-    EXPECT_GT(lit, attract.stars.count / 4);
+    EXPECT_LE(lit, 2 * stars.count);
+    EXPECT_GT(lit, stars.count / 4);
     destroy_bitmap(page);
-    starfield_free(attract.stars);
+    starfield_free(stars);
     fake_data_remove();
 }
 
 TEST(Attract, TitlePiecesAppearInTurnAndSettleWhereTheMenuDrawsThem)
 {
-    title_start();
+    Attract attract = title_start();
     for (int f = -100; f <= 260; f++) {
-        title_events(f);
-        title_pieces_move(1);
+        title_events(attract, f);
+        title_pieces_move(attract, 1);
         if (f == 20) {
             EXPECT_EQ(attract.pieces[2].picture, -1);
         }
