@@ -1,9 +1,10 @@
-// The search: depth first over plans. A plan is played until it loses a
-// barrel (or an end's clock runs out); the repairs for that failure, best
-// first, each make a longer plan that is played again from the last state
-// the two share. Plans no shorter than the best one found are not followed
-// further. Rounds widen the search (more repairs a step, more cells a
-// repair may change) until a round brings no better plan.
+// The search: depth first over plans, deepening. A plan is played until
+// it loses a barrel (or an end's clock runs out); the repairs for that
+// failure, best first, each make a longer plan that is played again from
+// the last state the two share. A pass follows only plans whose moves and
+// estimated moves still to come fit its cap, and plans no shorter than the
+// best one found are not followed further; each pass allows one move more
+// until one finds a plan.
 #include "kegway/tools/solver.h"
 
 #include <algorithm>
@@ -22,18 +23,10 @@ enum {
     MOVES_MAX = 40  // longer plans are not followed
 };
 
-struct RoundLimits {
-    size_t width;  // repairs tried at each step
-    RepairLimits repair;
-};
-
-const RoundLimits ROUNDS[] = {
-    {3, {3, 1, 3000}},
-    {6, {4, 2, 6000}},
-    {12, {5, 3, 12000}},
-    {24, {6, 4, 24000}},
-};
-const int ROUND_COUNT = sizeof ROUNDS / sizeof ROUNDS[0];
+// Every pass follows plans whose moves, with what the plan still leaves
+// to do (the estimate), stay within its cap; each pass allows one more.
+const size_t WIDTH = 10;                       // repairs tried at each step
+const RepairLimits REPAIR_LIMITS = {8, 2, 12000};
 
 struct Node {
     std::vector<PlanMove> moves;
@@ -63,9 +56,8 @@ struct SolveSearch {
     SimLevel lv;
     int state = SOLVE_SEARCHING;
     long work = 0;
-    int round = -1;
-    bool improved = false;
-    int lower_bound = 0;
+    int pass = -1;
+    int cap = 0;
     SimSnapshot initial;
     std::shared_ptr<SimState> root_end;
     std::vector<Frame> stack;
@@ -169,25 +161,28 @@ void consider(SolveSearch &s, const SimState &end)
         return;
     s.best = plan;
     s.have_plan = true;
-    s.improved = true;
 }
 
 void push_frame(SolveSearch &s, Node node, const SimState &end)
 {
     Frame f;
-    f.repairs = find_repairs(s.lv, end, node.moves, ROUNDS[s.round].repair, s.work);
-    if (f.repairs.size() > ROUNDS[s.round].width)
-        f.repairs.resize(ROUNDS[s.round].width);
+    f.repairs = find_repairs(s.lv, end, node.moves, REPAIR_LIMITS, s.work);
+    // Only what fits the pass's cap, the most promising first.
+    const size_t moves = node.moves.size();
+    f.repairs.erase(std::remove_if(f.repairs.begin(), f.repairs.end(),
+                                   [&](const Repair &r) { return int(moves + r.moves.size()) + r.to_go > s.cap; }),
+                    f.repairs.end());
+    if (f.repairs.size() > WIDTH)
+        f.repairs.resize(WIDTH);
     if (f.repairs.empty())
         return;
     f.node = std::move(node);
     s.stack.push_back(std::move(f));
 }
 
-void begin_round(SolveSearch &s, int round)
+void begin_pass(SolveSearch &s)
 {
-    s.round = round;
-    s.improved = false;
+    ++s.pass;
     s.seen.clear();
     s.stack.clear();
     if (!s.root_end) {
@@ -200,23 +195,23 @@ void begin_round(SolveSearch &s, int round)
                 return;
             }
         }
-        s.lower_bound = 1;
+        s.cap = std::max(1, plan_to_go(s.lv, *s.root_end, {}));
+    } else {
+        ++s.cap;
     }
     push_frame(s, Node(), *s.root_end);
 }
 
-void end_round(SolveSearch &s)
+// A pass that found a plan ends the search: later passes would only
+// allow longer ones.
+void end_pass(SolveSearch &s)
 {
-    const bool last = s.round + 1 >= ROUND_COUNT;
-    if (s.have_plan && (s.best.moves <= s.lower_bound || last || (s.round >= 1 && !s.improved))) {
+    if (s.have_plan)
         s.state = SOLVE_FOUND;
-        return;
-    }
-    if (last) {
+    else if (s.cap >= MOVES_MAX)
         s.state = SOLVE_NOT_FOUND;
-        return;
-    }
-    begin_round(s, s.round + 1);
+    else
+        begin_pass(s);
 }
 
 // One repair of the frame on top of the stack, played.
@@ -268,11 +263,11 @@ int solver_run(Solver &solver, long work)
 {
     SolveSearch &s = *solver.search;
     const long until = s.work + work;
-    if (s.state == SOLVE_SEARCHING && s.round < 0)
-        begin_round(s, 0);
+    if (s.state == SOLVE_SEARCHING && s.pass < 0)
+        begin_pass(s);
     while (s.state == SOLVE_SEARCHING && s.work < until) {
         if (s.stack.empty())
-            end_round(s);
+            end_pass(s);
         else
             try_next(s);
     }

@@ -129,6 +129,7 @@ struct Repair {
     int swaps;
     int breaks;      // later uses of the changed cells by other barrels
     long arrival;
+    int to_go;       // cells still to change for every start's barrels afterwards
 };
 
 struct RepairLimits {
@@ -140,6 +141,11 @@ struct RepairLimits {
 // Repairs for the failure the simulation stopped at, best first.
 std::vector<Repair> find_repairs(const SimLevel &lv, const SimState &s, const std::vector<PlanMove> &plan,
                                  const RepairLimits &lim, long &work);
+
+// The estimate of what is left to do after a plan: the cells every
+// start's barrels (each side it sends them through) still need changed to
+// reach an end that needs barrels, the paths lying as the plan leaves them.
+int plan_to_go(const SimLevel &lv, const SimState &s, const std::vector<PlanMove> &plan);
 
 // The plan with `added` merged in by deadline, each after the moves that
 // touch its cells.

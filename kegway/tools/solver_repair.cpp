@@ -7,6 +7,7 @@
 // them; one whose waiting would come too late is not offered.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <set>
 
 #include "kegway/tools/solver_parts.h"
@@ -16,6 +17,9 @@ namespace kegway {
 namespace {
 
 enum {
+    GROUP_FAR = 20,        // what a start side no end can be reached from counts
+    SOURCES_WEIGHED = 4,   // candidate sources weighed by what they leave to do
+    WEIGH_WORK = 200,      // the work of weighing one
     VANISH_MOTIONS = 4,    // a barrel taken in stays in its end cell this long
     BURST_MOTIONS = 31,    // a burst one in its cell this long
     ROUTE_CELLS_MAX = 60,  // longer ways are not followed
@@ -50,6 +54,17 @@ struct Route {
 };
 
 bool point_in_play(const Point &p) { return p.x != -1 && in_grid(p.x, p.y); }
+
+// The side a start sends its next barrel through after `side`, as the
+// rules turn it.
+int next_side(int a, int side)
+{
+    const int bits = a & 0x3f;
+    for (int step = 1; bits && step <= SIDES; ++step)
+        if (bits & (1 << ((side + step) % SIDES)))
+            return (side + step) % SIDES;
+    return side;
+}
 
 bool marker_cell(const SimLevel &lv, CellPos c) { return (lv.level.grid[c.row][c.col].f & CELL_MARKER_BITS) != 0; }
 
@@ -158,32 +173,102 @@ void gather_uses(Context &cx, const std::vector<int> &repaired)
     }
 }
 
-// The ways one barrel could roll to an end that wants it.
+bool kind_movable(const SimLevel &lv, const Grid &grid, int kind)
+{
+    for (int r = 0; r < GRID_ROWS; ++r)
+        for (int c = 0; c < GRID_COLS; ++c)
+            if (grid[r][c] == kind && lv.movable[r][c])
+                return true;
+    return false;
+}
+
+bool changeable(const SimLevel &lv, CellPos c) { return lv.movable[c.row][c.col] && !marker_cell(lv, c); }
+
+// Fewest cells to change, from a barrel entering a cell through a side,
+// to reach an end that wants it, the paths lying as the plan leaves them
+// (times and crossings aside): what guides and bounds the search of ways.
+struct ToGo {
+    enum { FAR = 1 << 20 };
+    int changes[GRID_ROWS][GRID_COLS][SIDES];
+
+    ToGo(const SimLevel &lv, const Grid &grid, const bool wanted[], const bool kinds[])
+    {
+        struct Edge {
+            int from, cost;
+        };
+        const int states = GRID_ROWS * GRID_COLS * SIDES;
+        std::vector<std::vector<Edge>> back(states);
+        std::deque<int> todo;
+        auto id = [](CellPos c, int side) { return (c.row * GRID_COLS + c.col) * SIDES + side; };
+        for (int r = 0; r < GRID_ROWS; ++r)
+            for (int c = 0; c < GRID_COLS; ++c)
+                for (int side = 0; side < SIDES; ++side) {
+                    const CellPos at{c, r};
+                    changes[r][c][side] = FAR;
+                    const int p = grid[r][c];
+                    const int through = path_exit(p, side);
+                    const int e = end_record_of(lv.level.grid[r][c]);
+                    if (through < 0 && e >= 0 && wanted[e] && (lv.level.points[e].a & (1 << side))) {
+                        changes[r][c][side] = 0;
+                        todo.push_back(id(at, side));
+                        continue;
+                    }
+                    auto link = [&](int exit, int cost) {
+                        const CellPos to = neighbour(c, r, exit);
+                        if (in_grid(to.col, to.row))
+                            back[id(to, opposite_side(exit))].push_back(Edge{id(at, side), cost});
+                    };
+                    if (through >= 0)
+                        link(through, 0);
+                    if (changeable(lv, at))
+                        for (int k = 1; k <= PATH_KIND_LAST; ++k)
+                            if (k != p && kinds[k] && path_exit(k, side) >= 0)
+                                link(path_exit(k, side), 1);
+                }
+        // Costs 0 and 1: a double-ended queue keeps them in order.
+        int *flat = &changes[0][0][0];
+        while (!todo.empty()) {
+            const int at = todo.front();
+            todo.pop_front();
+            for (const Edge &e : back[at]) {
+                const int d = flat[at] + e.cost;
+                if (d >= flat[e.from])
+                    continue;
+                flat[e.from] = d;
+                if (e.cost == 0)
+                    todo.push_front(e.from);
+                else
+                    todo.push_back(e.from);
+            }
+        }
+    }
+
+    int from(CellPos c, int entry) const
+    {
+        return in_grid(c.col, c.row) ? changes[c.row][c.col][entry] : int(FAR);
+    }
+};
+
+// The ways one barrel could roll to an end that wants it, each branch
+// taken in the order of the changes it still needs.
 struct RouteSearch {
     const Context &cx;
     const Track &barrel;
     const RepairLimits &lim;
+    const ToGo &to_go;
+    const bool *kinds;
     long nodes = 0;
     bool wanted[POINT_RECORDS] = {};
     long end_deadline[POINT_RECORDS] = {};
-    bool kind_movable[PATH_KIND_LAST + 1] = {};
     bool visited[GRID_ROWS][GRID_COLS] = {};
     std::vector<Step> steps;
     int changes = 0;
     std::vector<Route> routes;
 
-    RouteSearch(const Context &c, const Track &b, const RepairLimits &l) : cx(c), barrel(b), lim(l)
+    RouteSearch(const Context &c, const Track &b, const RepairLimits &l, const ToGo &g, const bool *k)
+        : cx(c), barrel(b), lim(l), to_go(g), kinds(k)
     {
-        const SimLevel &lv = cx.lv;
-        for (int r = 0; r < GRID_ROWS; ++r)
-            for (int col = 0; col < GRID_COLS; ++col) {
-                const int p = cx.grid[r][col];
-                if (lv.movable[r][col] && p >= 1 && p <= PATH_KIND_LAST)
-                    kind_movable[p] = true;
-            }
     }
-
-    bool changeable(CellPos c) const { return cx.lv.movable[c.row][c.col] && !marker_cell(cx.lv, c); }
 
     void walk(CellPos at, int entry, long k)
     {
@@ -204,23 +289,33 @@ struct RouteSearch {
                 routes.push_back(Route{steps, t, changes});
             return;
         }
-        visited[at.row][at.col] = true;
-        if (through >= 0) {
-            steps.push_back(Step{at, t, entry, through, false, p, p});
-            walk(neighbour(at.col, at.row, through), opposite_side(through), k + 1);
-            steps.pop_back();
-        }
-        if (changes < lim.max_changes && changeable(at) && t >= cx.earliest_put(changes, t)) {
+        // The branches: keep the path there, or put another kind there.
+        struct Branch {
+            int kind, exit, bound;
+        };
+        Branch branches[PATH_KIND_LAST + 1];
+        int n = 0;
+        auto bound = [&](int exit, int cost) {
+            return changes + cost + to_go.from(neighbour(at.col, at.row, exit), opposite_side(exit));
+        };
+        if (through >= 0 && bound(through, 0) <= lim.max_changes)
+            branches[n++] = Branch{-1, through, bound(through, 0)};
+        if (changes < lim.max_changes && changeable(lv, at) && t >= cx.earliest_put(changes, t))
             for (int kind = 1; kind <= PATH_KIND_LAST; ++kind) {
                 const int exit = path_exit(kind, entry);
-                if (kind == p || exit < 0 || !kind_movable[kind])
-                    continue;
-                steps.push_back(Step{at, t, entry, exit, true, kind, p});
-                ++changes;
-                walk(neighbour(at.col, at.row, exit), opposite_side(exit), k + 1);
-                --changes;
-                steps.pop_back();
+                if (kind != p && exit >= 0 && kinds[kind] && bound(exit, 1) <= lim.max_changes)
+                    branches[n++] = Branch{kind, exit, bound(exit, 1)};
             }
+        std::stable_sort(branches, branches + n, [](const Branch &a, const Branch &b) { return a.bound < b.bound; });
+        visited[at.row][at.col] = true;
+        for (int i = 0; i < n; ++i) {
+            const Branch &b = branches[i];
+            const bool change = b.kind >= 0;
+            steps.push_back(Step{at, t, entry, b.exit, change, change ? b.kind : p, p});
+            changes += change;
+            walk(neighbour(at.col, at.row, b.exit), opposite_side(b.exit), k + 1);
+            changes -= change;
+            steps.pop_back();
         }
         visited[at.row][at.col] = false;
     }
@@ -257,13 +352,17 @@ void fit_cell(const Context &cx, CellPos cell, int after, long deadline, Fit &fi
 struct Source {
     CellPos cell;
     Fit fit;
+    bool on_route;  // a cell of the way that gets its own path later
     bool swap;
+    int left;       // what the move leaves the other barrels to do
 };
 
 bool before(const Source &a, const Source &b)
 {
     if (a.fit.breaks != b.fit.breaks)
         return a.fit.breaks < b.fit.breaks;
+    if (a.on_route != b.on_route)
+        return !a.on_route;
     if (a.fit.not_before != b.fit.not_before)
         return a.fit.not_before < b.fit.not_before;
     if (a.cell.row != b.cell.row)
@@ -282,110 +381,250 @@ uint64_t repair_key(const std::vector<PlanMove> &moves)
     return h;
 }
 
-// The move sets that make one route.
-void route_repairs(const Context &cx, const Route &route, const RepairLimits &lim, std::vector<Repair> &out)
+// The start sides of the barrels still to come and still rolling when
+// the simulation stopped.
+struct Group {
+    CellPos start;
+    int side;
+};
+
+std::vector<Group> barrel_groups(const SimState &s)
+{
+    std::vector<Group> groups;
+    auto add = [&](CellPos start, int side) {
+        for (const Group &g : groups)
+            if (g.start == start && g.side == side)
+                return;
+        groups.push_back(Group{start, side});
+    };
+    for (const Track &t : s.tracks)
+        if (t.fate == FATE_ROLLING)
+            add(t.visits.front().cell, t.visits.front().exit);
+    for (int i = 0; i < FIRST_END; ++i) {
+        const Point &p = s.pf.level.points[i];
+        if (!point_in_play(p) || p.barrels_left <= 0)
+            continue;
+        int side = p.direction;
+        for (int n = 0; n < SIDES && n < p.barrels_left; ++n) {
+            add(CellPos{p.x, p.y}, side);
+            side = next_side(p.a, side);
+        }
+    }
+    return groups;
+}
+
+// Fewest cells to change before a barrel leaving `start` through `side`
+// reaches an end in `needing`, over the paths `grid` (times and crossings
+// aside), and no more than `limit`.
+int group_to_go(const SimLevel &lv, const Grid &grid, const bool needing[], const bool kinds[], CellPos start,
+                int side, int limit)
+{
+    enum { STATES = GRID_ROWS * GRID_COLS * SIDES, QUEUE = 8 * STATES };
+    static thread_local int dist[STATES];
+    static thread_local int queue[QUEUE];
+    std::fill(dist, dist + STATES, limit + 1);
+    int head = QUEUE / 2, tail = QUEUE / 2;  // a double-ended queue of 0 and 1 costs
+    auto id = [](CellPos c, int entry) { return (c.row * GRID_COLS + c.col) * SIDES + entry; };
+    auto reach = [&](CellPos from, int exit, int d, bool front) {
+        const CellPos to = neighbour(from.col, from.row, exit);
+        if (!in_grid(to.col, to.row) || d > limit)
+            return;
+        const int n = id(to, opposite_side(exit));
+        if (d >= dist[n] || head <= 0 || tail >= QUEUE)
+            return;
+        dist[n] = d;
+        if (front)
+            queue[--head] = n;
+        else
+            queue[tail++] = n;
+    };
+    reach(start, side, 0, true);
+    while (head < tail) {
+        const int at = queue[head++];
+        const int entry = at % SIDES, cell = at / SIDES;
+        const CellPos c{cell % GRID_COLS, cell / GRID_COLS};
+        const int d = dist[at];
+        const int p = grid[c.row][c.col];
+        const int through = path_exit(p, entry);
+        const int e = end_record_of(lv.level.grid[c.row][c.col]);
+        if (through < 0 && e >= 0 && needing[e] && (lv.level.points[e].a & (1 << entry)))
+            return d;
+        if (through >= 0)
+            reach(c, through, d, true);
+        if (changeable(lv, c))
+            for (int k = 1; k <= PATH_KIND_LAST; ++k)
+                if (k != p && kinds[k] && path_exit(k, entry) >= 0)
+                    reach(c, path_exit(k, entry), d + 1, false);
+    }
+    return limit;
+}
+
+// What a grid leaves the barrels still to come and still rolling to do:
+// over their start sides, the cells still to change.
+struct LeftToDo {
+    std::vector<Group> groups;
+    bool needing[POINT_RECORDS] = {};
+    bool kinds[PATH_KIND_LAST + 1] = {};
+
+    int of(const SimLevel &lv, const Grid &grid) const
+    {
+        int sum = 0;
+        for (const Group &g : groups)
+            sum += group_to_go(lv, grid, needing, kinds, g.start, g.side, GROUP_FAR);
+        return sum;
+    }
+};
+
+// The move sets that make one route. The cells to change are taken in
+// the order the barrel comes to them, over the paths as the moves so far
+// leave them: a path may come from a cell of the way that changes later
+// (it then gets its own path after giving this one), and two cells that
+// hold each other's paths trade them in one swap. `ranks` chooses, per
+// cell, which of its candidate sources (0 the best) to take.
+bool route_moves(const Context &cx, const LeftToDo &left, const Route &route, const std::vector<int> &ranks,
+                 Repair &r, std::vector<int> *source_counts, long &work)
 {
     const SimLevel &lv = cx.lv;
-    bool on_route[GRID_ROWS][GRID_COLS] = {};
-    for (const Step &st : route.steps)
-        on_route[st.cell.row][st.cell.col] = true;
-    std::vector<const Step *> needed;
-    for (const Step &st : route.steps)
-        if (st.change)
-            needed.push_back(&st);
-
-    Repair base;
-    base.swaps = 0;
-    base.breaks = 0;
-    base.arrival = route.arrival;
-    // Two cells on the way that hold each other's paths trade them.
-    std::vector<bool> paired(needed.size(), false);
-    for (size_t i = 0; i < needed.size(); ++i)
-        for (size_t j = i + 1; j < needed.size() && !paired[i]; ++j) {
-            const Step &a = *needed[i], &b = *needed[j];
-            if (paired[j] || a.old != b.kind || b.old != a.kind)
-                continue;
-            Fit fit;
-            fit_cell(cx, a.cell, a.kind, a.enter, fit);
-            fit_cell(cx, b.cell, b.kind, a.enter, fit);
-            if (fit.not_before > a.enter)
-                continue;
-            paired[i] = paired[j] = true;
-            base.moves.push_back(PlanMove{b.cell, a.cell, fit.not_before, a.enter});
-            base.swaps += 1;
-            base.breaks += fit.breaks;
-        }
-
-    // Every other cell takes its path from a cell off the way; the
-    // candidates for each, best first.
-    std::vector<size_t> singles;
-    std::vector<std::vector<Source>> choices;
-    for (size_t i = 0; i < needed.size(); ++i) {
-        if (paired[i])
+    int grid[GRID_ROWS][GRID_COLS];
+    std::copy(&cx.grid[0][0], &cx.grid[0][0] + GRID_ROWS * GRID_COLS, &grid[0][0]);
+    // 1: a cell the way keeps as it is; 2: a cell still to change; 3: changed.
+    int role[GRID_ROWS][GRID_COLS] = {};
+    long needed_by[GRID_ROWS][GRID_COLS] = {};
+    for (const Step &st : route.steps) {
+        role[st.cell.row][st.cell.col] = st.change ? 2 : 1;
+        needed_by[st.cell.row][st.cell.col] = st.enter;
+    }
+    r = Repair();
+    r.arrival = route.arrival;
+    size_t change_index = 0;
+    for (const Step &st : route.steps) {
+        if (!st.change)
             continue;
-        const Step &st = *needed[i];
+        const size_t index = change_index++;
+        const CellPos x = st.cell;
+        if (grid[x.row][x.col] == st.kind) {
+            role[x.row][x.col] = 3;
+            continue;
+        }
+        const int old = grid[x.row][x.col];
         std::vector<Source> found;
-        for (int r = 0; r < GRID_ROWS; ++r)
-            for (int c = 0; c < GRID_COLS; ++c) {
-                const CellPos y{c, r};
-                if (cx.grid[r][c] != st.kind || !lv.movable[r][c] || on_route[r][c])
+        for (int row = 0; row < GRID_ROWS; ++row)
+            for (int col = 0; col < GRID_COLS; ++col) {
+                const CellPos y{col, row};
+                if (grid[row][col] != st.kind || !lv.movable[row][col] || y == x || role[row][col] == 1 ||
+                    role[row][col] == 3)
                     continue;
                 // A path left on a start or end cell would take barrels on.
-                if (marker_cell(lv, y) && st.old != 0)
+                if (marker_cell(lv, y) && old != 0)
                     continue;
+                const bool on_route = role[row][col] == 2;
+                const long deadline = on_route ? std::min(st.enter, needed_by[row][col]) : st.enter;
                 Fit fit;
-                fit_cell(cx, st.cell, st.kind, st.enter, fit);
-                fit_cell(cx, y, st.old, st.enter, fit);
-                if (fit.not_before > st.enter)
+                fit_cell(cx, x, st.kind, deadline, fit);
+                if (!on_route)
+                    fit_cell(cx, y, old, deadline, fit);
+                if (fit.not_before > deadline)
                     continue;
-                found.push_back(Source{y, fit, st.old != 0});
+                found.push_back(Source{y, fit, on_route, old != 0, 0});
             }
+        if (source_counts)
+            source_counts->push_back(static_cast<int>(found.size()));
         if (found.empty())
-            return;
+            return false;
         std::sort(found.begin(), found.end(), before);
-        singles.push_back(i);
-        choices.push_back(found);
-    }
-
-    // The best source for each, then variants with one cell's next best.
-    auto build = [&](size_t varied, size_t rank) {
-        Repair r = base;
-        std::set<std::pair<int, int>> taken;
-        for (size_t k = 0; k < singles.size(); ++k) {
-            const Step &st = *needed[singles[k]];
-            size_t want = k == varied ? rank : 0;
-            const Source *pick = nullptr;
-            for (const Source &src : choices[k]) {
-                if (taken.count({src.cell.col, src.cell.row}))
-                    continue;
-                if (want == 0) {
-                    pick = &src;
-                    break;
-                }
-                --want;
+        // Among the best few, the one that leaves the other barrels least
+        // to do: a path another start's barrels need stays where it is.
+        const size_t look = std::min(found.size(), size_t(SOURCES_WEIGHED));
+        if (look > 1) {
+            for (size_t i = 0; i < look; ++i) {
+                Source &src = found[i];
+                std::swap(grid[src.cell.row][src.cell.col], grid[x.row][x.col]);
+                src.left = left.of(lv, grid);
+                std::swap(grid[src.cell.row][src.cell.col], grid[x.row][x.col]);
+                work += WEIGH_WORK;
             }
-            if (!pick)
-                return;
-            taken.insert({pick->cell.col, pick->cell.row});
-            r.moves.push_back(PlanMove{pick->cell, st.cell, pick->fit.not_before, st.enter});
-            r.swaps += pick->swap;
-            r.breaks += pick->fit.breaks;
+            std::stable_sort(found.begin(), found.begin() + static_cast<long>(look),
+                             [](const Source &a, const Source &b) {
+                                 if (a.fit.breaks != b.fit.breaks)
+                                     return a.fit.breaks < b.fit.breaks;
+                                 return a.left < b.left;
+                             });
         }
-        std::sort(r.moves.begin(), r.moves.end(),
-                  [](const PlanMove &a, const PlanMove &b) { return a.deadline < b.deadline; });
-        out.push_back(r);
-    };
-    build(singles.size(), 0);
+        const size_t rank = index < ranks.size() ? static_cast<size_t>(ranks[index]) : 0;
+        if (rank >= found.size())
+            return false;
+        // The way's own cells trade first when they hold each other's paths.
+        const Source *pick = &found[rank];
+        if (rank == 0)
+            for (const Source &src : found)
+                if (src.on_route && src.fit.breaks == pick->fit.breaks) {
+                    const Step *other = nullptr;
+                    for (const Step &o : route.steps)
+                        if (o.cell == src.cell)
+                            other = &o;
+                    if (other && other->kind == old) {
+                        pick = &src;
+                        break;
+                    }
+                }
+        const CellPos y = pick->cell;
+        const long deadline = pick->on_route ? std::min(st.enter, needed_by[y.row][y.col]) : st.enter;
+        r.moves.push_back(PlanMove{y, x, pick->fit.not_before, deadline});
+        r.swaps += pick->swap;
+        r.breaks += pick->fit.breaks;
+        grid[y.row][y.col] = old;
+        grid[x.row][x.col] = st.kind;
+        role[x.row][x.col] = 3;
+        if (pick->on_route) {
+            for (const Step &o : route.steps)
+                if (o.cell == y && o.kind == old)
+                    role[y.row][y.col] = 3;  // it got the path it needs
+        }
+    }
+    return true;
+}
+
+void route_repairs(const Context &cx, const LeftToDo &left, const Route &route, const RepairLimits &lim,
+                   std::vector<Repair> &out, long &work)
+{
+    Repair r;
+    std::vector<int> counts;
+    if (!route_moves(cx, left, route, {}, r, &counts, work))
+        return;
+    out.push_back(r);
+    // Variants: one cell at a time takes its next best source.
     int variants = lim.source_choices - 1;
-    for (size_t rank = 1; variants > 0 && rank < 4; ++rank)
-        for (size_t k = 0; k < singles.size() && variants > 0; ++k)
-            if (choices[k].size() > rank) {
-                build(k, rank);
+    for (int rank = 1; variants > 0 && rank < 4; ++rank)
+        for (size_t i = 0; i < counts.size() && variants > 0; ++i) {
+            if (counts[i] <= rank)
+                continue;
+            std::vector<int> ranks(counts.size(), 0);
+            ranks[i] = rank;
+            if (route_moves(cx, left, route, ranks, r, nullptr, work)) {
+                out.push_back(r);
                 --variants;
             }
+        }
+}
+
+LeftToDo left_to_do(const SimLevel &lv, const SimState &s, const Grid &grid)
+{
+    LeftToDo left;
+    left.groups = barrel_groups(s);
+    for (int e = FIRST_END; e < POINT_RECORDS; ++e)
+        left.needing[e] = point_in_play(s.pf.level.points[e]) && s.pf.level.points[e].barrels_left > 0;
+    for (int k = 1; k <= PATH_KIND_LAST; ++k)
+        left.kinds[k] = kind_movable(lv, grid, k);
+    return left;
 }
 
 }  // namespace
+
+int plan_to_go(const SimLevel &lv, const SimState &s, const std::vector<PlanMove> &plan)
+{
+    Context cx(lv, s, plan);
+    return left_to_do(lv, s, cx.grid).of(lv, cx.grid);
+}
 
 std::vector<Repair> find_repairs(const SimLevel &lv, const SimState &s, const std::vector<PlanMove> &plan,
                                  const RepairLimits &lim, long &work)
@@ -425,24 +664,42 @@ std::vector<Repair> find_repairs(const SimLevel &lv, const SimState &s, const st
         return out;
     gather_uses(cx, targets);
 
+    bool kinds[PATH_KIND_LAST + 1] = {};
+    for (int k = 1; k <= PATH_KIND_LAST; ++k)
+        kinds[k] = kind_movable(lv, cx.grid, k);
+    const std::unique_ptr<ToGo> to_go(new ToGo(lv, cx.grid, wanted, kinds));
+    work += GRID_ROWS * GRID_COLS * SIDES;
+
+    const LeftToDo left = left_to_do(lv, s, cx.grid);
     std::set<uint64_t> seen;
     for (int id : targets) {
-        RouteSearch rs(cx, s.tracks[id], lim);
+        RouteSearch rs(cx, s.tracks[id], lim, *to_go, kinds);
         std::copy(wanted, wanted + POINT_RECORDS, rs.wanted);
         std::copy(deadline, deadline + POINT_RECORDS, rs.end_deadline);
         rs.run();
         work += rs.nodes;
         std::vector<Repair> found;
         for (const Route &r : rs.routes)
-            route_repairs(cx, r, lim, found);
+            route_repairs(cx, left, r, lim, found, work);
         for (Repair &r : found)
             if (seen.insert(repair_key(r.moves)).second)
                 out.push_back(r);
     }
+    // What each repair leaves the barrels still to come to do.
+    for (Repair &r : out) {
+        Grid after;
+        std::copy(&cx.grid[0][0], &cx.grid[0][0] + GRID_ROWS * GRID_COLS, &after[0][0]);
+        for (const PlanMove &m : r.moves)
+            std::swap(after[m.pick.row][m.pick.col], after[m.put.row][m.put.col]);
+        r.to_go = left.of(lv, after);
+        work += WEIGH_WORK;
+    }
     std::stable_sort(out.begin(), out.end(), [](const Repair &a, const Repair &b) {
-        const int ca = static_cast<int>(a.moves.size()) + a.breaks, cb = static_cast<int>(b.moves.size()) + b.breaks;
+        const int ca = static_cast<int>(a.moves.size()) + a.to_go, cb = static_cast<int>(b.moves.size()) + b.to_go;
         if (ca != cb)
             return ca < cb;
+        if (a.breaks != b.breaks)
+            return a.breaks < b.breaks;
         if (a.moves.size() != b.moves.size())
             return a.moves.size() < b.moves.size();
         if (a.swaps != b.swaps)
