@@ -680,6 +680,31 @@ TEST_F(Editor, CheckFindsAPlanAndF9ShowsItWinning)
     expect_alerts({"Winnable: a plan of 1 move was found||", "Level completed successfully||"});
 }
 
+// The check runs under its progress line until Esc stops it; the alert
+// then says so, and the Esc does not leave the editor. The level is one
+// whose search takes many ticks.
+TEST_F(Editor, EscStopsTheCheck)
+{
+    const std::string here = __FILE__;
+    std::ifstream from(here.substr(0, here.find_last_of('/')) + "/data/LONGSRCH.KWL", std::ios::binary);
+    std::ofstream(s.dir + "/KDATA/LONGSRCH.KWL", std::ios::binary) << from.rdbuf();
+    r.press(KEY_F4);
+    r.choose_file("LONGSRCH.KWL");
+    r.key(KEY_T);
+    r.step();
+    r.shot("check_progress");
+    r.key(KEY_ESC);  // held, not typed: the check reads the key itself
+    r.wait();
+    r.shot("check_stopped");
+    r.answer('c');
+    r.shot("after_stopped_check");
+    r.leave();
+    ASSERT_TRUE(replay());
+    expect_left();
+    expect_alerts({"The check was stopped before a plan was found||"});
+    EXPECT_TRUE(status_line_shown(bmp_shot(picture("editor_after_stopped_check")))) << "the editor is not back";
+}
+
 TEST_F(Editor, CtrlZAfterADragRestoresTheCells)
 {
     r.press(KEY_RIGHT);
