@@ -4,7 +4,7 @@
 // the last state the two share. A pass follows only plans whose moves and
 // estimated moves still to come fit its cap, and plans no shorter than the
 // best one found are not followed further; each pass allows one move more
-// until one finds a plan.
+// until one finds a plan, and a wider pass then looks for a shorter one.
 #include "kegway/tools/solver.h"
 
 #include <algorithm>
@@ -25,8 +25,22 @@ enum {
 
 // Every pass follows plans whose moves, with what the plan still leaves
 // to do (the estimate), stay within its cap; each pass allows one more.
-const size_t WIDTH = 10;                       // repairs tried at each step
-const RepairLimits REPAIR_LIMITS = {8, 2, 12000};
+struct Limits {
+    size_t width;  // repairs tried at each step
+    RepairLimits repair;
+};
+const Limits NARROW = {10, {8, 2, 12000}};
+// Once the narrow search has found a plan, or has found none however far
+// it deepened, a wider one: more repairs a step, more sources for each.
+const Limits WIDE = {24, {10, 4, 24000}};
+
+// The wider search for a shorter plan allows this many moves more than
+// the plan found to plans and their estimates, and at most this many times
+// the work that found the plan (at least IMPROVE_MIN).
+const int IMPROVE_CAP = 3;
+const long IMPROVE_FACTOR = 3, IMPROVE_MIN = 2000000;
+
+enum Phase { PHASE_DEEPEN, PHASE_WIDEN, PHASE_IMPROVE };
 
 struct Node {
     std::vector<PlanMove> moves;
@@ -56,8 +70,12 @@ struct SolveSearch {
     SimLevel lv;
     int state = SOLVE_SEARCHING;
     long work = 0;
-    int pass = -1;
+    int phase = PHASE_DEEPEN;
+    Limits limits = NARROW;
+    bool started = false;
     int cap = 0;
+    int first_cap = 0;
+    long improve_until = 0;
     SimSnapshot initial;
     std::shared_ptr<SimState> root_end;
     std::vector<Frame> stack;
@@ -166,52 +184,72 @@ void consider(SolveSearch &s, const SimState &end)
 void push_frame(SolveSearch &s, Node node, const SimState &end)
 {
     Frame f;
-    f.repairs = find_repairs(s.lv, end, node.moves, REPAIR_LIMITS, s.work);
+    f.repairs = find_repairs(s.lv, end, node.moves, s.limits.repair, s.work);
     // Only what fits the pass's cap, the most promising first.
     const size_t moves = node.moves.size();
     f.repairs.erase(std::remove_if(f.repairs.begin(), f.repairs.end(),
                                    [&](const Repair &r) { return int(moves + r.moves.size()) + r.to_go > s.cap; }),
                     f.repairs.end());
-    if (f.repairs.size() > WIDTH)
-        f.repairs.resize(WIDTH);
+    if (f.repairs.size() > s.limits.width)
+        f.repairs.resize(s.limits.width);
     if (f.repairs.empty())
         return;
     f.node = std::move(node);
     s.stack.push_back(std::move(f));
 }
 
-void begin_pass(SolveSearch &s)
+// The first pass plays the level without a move; its cap is what the
+// level is estimated to need.
+void begin_search(SolveSearch &s)
 {
-    ++s.pass;
-    s.seen.clear();
-    s.stack.clear();
-    if (!s.root_end) {
-        s.root_end = std::make_shared<SimState>(*s.initial);
-        sim_run(s.lv, *s.root_end, {}, s.work, nullptr);
-        if (s.root_end->stop == STOP_WON) {
-            consider(s, *s.root_end);
-            if (s.have_plan) {
-                s.state = SOLVE_FOUND;
-                return;
-            }
+    s.started = true;
+    s.root_end = std::make_shared<SimState>(*s.initial);
+    sim_run(s.lv, *s.root_end, {}, s.work, nullptr);
+    if (s.root_end->stop == STOP_WON) {
+        consider(s, *s.root_end);
+        if (s.have_plan) {
+            s.state = SOLVE_FOUND;
+            return;
         }
-        s.cap = std::max(1, plan_to_go(s.lv, *s.root_end, {}));
-    } else {
-        ++s.cap;
     }
+    s.first_cap = std::max(1, plan_to_go(s.lv, *s.root_end, {}));
+    s.cap = s.first_cap;
+    s.seen.clear();
     push_frame(s, Node(), *s.root_end);
 }
 
-// A pass that found a plan ends the search: later passes would only
-// allow longer ones.
+void begin_pass(SolveSearch &s, int cap)
+{
+    s.cap = cap;
+    s.seen.clear();
+    s.stack.clear();
+    push_frame(s, Node(), *s.root_end);
+}
+
+// A pass that found a plan ends the deepening: a wider pass then looks
+// for a shorter one, within its share of work. One that found none
+// allows a move more; past the longest plan followed the search widens
+// once, then gives up.
 void end_pass(SolveSearch &s)
 {
-    if (s.have_plan)
-        s.state = SOLVE_FOUND;
-    else if (s.cap >= MOVES_MAX)
+    if (s.have_plan) {
+        if (s.phase == PHASE_IMPROVE || s.best.moves <= 1) {
+            s.state = SOLVE_FOUND;
+            return;
+        }
+        s.phase = PHASE_IMPROVE;
+        s.limits = WIDE;
+        s.improve_until = s.work + std::max(IMPROVE_MIN, s.work * IMPROVE_FACTOR);
+        begin_pass(s, s.best.moves + IMPROVE_CAP);
+    } else if (s.cap < MOVES_MAX) {
+        begin_pass(s, s.cap + 1);
+    } else if (s.phase == PHASE_DEEPEN) {
+        s.phase = PHASE_WIDEN;
+        s.limits = WIDE;
+        begin_pass(s, s.first_cap);
+    } else {
         s.state = SOLVE_NOT_FOUND;
-    else
-        begin_pass(s);
+    }
 }
 
 // One repair of the frame on top of the stack, played.
@@ -263,10 +301,12 @@ int solver_run(Solver &solver, long work)
 {
     SolveSearch &s = *solver.search;
     const long until = s.work + work;
-    if (s.state == SOLVE_SEARCHING && s.pass < 0)
-        begin_pass(s);
+    if (s.state == SOLVE_SEARCHING && !s.started)
+        begin_search(s);
     while (s.state == SOLVE_SEARCHING && s.work < until) {
-        if (s.stack.empty())
+        if (s.phase == PHASE_IMPROVE && s.work >= s.improve_until)
+            s.state = SOLVE_FOUND;
+        else if (s.stack.empty())
             end_pass(s);
         else
             try_next(s);
