@@ -4,7 +4,9 @@
 // move that brings a path of that kind from somewhere else (two cells on
 // the way that need each other's paths trade them in one swap). A move
 // waits until barrels that still need the old paths have rolled over
-// them; one whose waiting would come too late is not offered.
+// them; one whose waiting would come too late is not offered. Ways and
+// sources are weighed by what they leave the barrels still to come to do:
+// the cells their start sides still need changed to reach an end.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -21,7 +23,6 @@ enum {
     SOURCES_WEIGHED = 4,   // candidate sources weighed by what they leave to do
     WEIGH_WORK = 200,      // the work of weighing one
     VANISH_MOTIONS = 4,    // a barrel taken in stays in its end cell this long
-    BURST_MOTIONS = 31,    // a burst one in its cell this long
     ROUTE_CELLS_MAX = 60,  // longer ways are not followed
     ROUTES_MAX = 400,      // ways kept per barrel
     MOVE_SLOT = 2 * PLAN_PRESS_GAP  // a move's two presses
@@ -50,7 +51,6 @@ struct Step {
 struct Route {
     std::vector<Step> steps;
     long arrival;
-    int changes;
 };
 
 bool point_in_play(const Point &p) { return p.x != -1 && in_grid(p.x, p.y); }
@@ -286,7 +286,7 @@ struct RouteSearch {
         if (through < 0 && e >= 0) {
             const Point &end = lv.level.points[e];
             if (point_in_play(end) && (end.a & (1 << entry)) && wanted[e] && t <= end_deadline[e] && changes > 0)
-                routes.push_back(Route{steps, t, changes});
+                routes.push_back(Route{steps, t});
             return;
         }
         // The branches: keep the path there, or put another kind there.

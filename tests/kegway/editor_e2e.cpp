@@ -702,6 +702,10 @@ TEST_F(Editor, EscStopsTheCheck)
     ASSERT_TRUE(replay());
     expect_left();
     expect_alerts({"The check was stopped before a plan was found||"});
+    // The progress line's light rule stands above the status line's.
+    const Shot progress = bmp_shot(picture("editor_check_progress"));
+    EXPECT_TRUE(progress.w && bright(progress.at(320, 480 - 24)) && dark(progress.at(600, 462)))
+        << "no progress line while the check runs";
     EXPECT_TRUE(status_line_shown(bmp_shot(picture("editor_after_stopped_check")))) << "the editor is not back";
 }
 
