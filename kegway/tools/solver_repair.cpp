@@ -20,7 +20,7 @@ namespace {
 
 enum {
     GROUP_FAR = 20,        // what a start side no end can be reached from counts
-    SOURCES_WEIGHED = 4,   // candidate sources weighed by what they leave to do
+    SOURCES_WEIGHED = 12,  // candidate sources weighed by what they leave to do
     WEIGH_WORK = 200,      // the work of weighing one
     VANISH_MOTIONS = 4,    // a barrel taken in stays in its end cell this long
     ROUTE_CELLS_MAX = 60,  // longer ways are not followed
