@@ -352,15 +352,18 @@ void fit_cell(const Context &cx, CellPos cell, int after, long deadline, Fit &fi
 struct Source {
     CellPos cell;
     Fit fit;
-    bool on_route;  // a cell of the way that gets its own path later
+    bool on_route;   // a cell of the way that gets its own path later
+    bool contested;  // on another start side's cheapest way
     bool swap;
-    int left;       // what the move leaves the other barrels to do
+    int left;        // what the move leaves the other barrels to do
 };
 
 bool before(const Source &a, const Source &b)
 {
     if (a.fit.breaks != b.fit.breaks)
         return a.fit.breaks < b.fit.breaks;
+    if (a.contested != b.contested)
+        return !a.contested;
     if (a.on_route != b.on_route)
         return !a.on_route;
     if (a.fit.not_before != b.fit.not_before)
@@ -413,15 +416,21 @@ std::vector<Group> barrel_groups(const SimState &s)
     return groups;
 }
 
+enum { STATES = GRID_ROWS * GRID_COLS * SIDES };
+
 // Fewest cells to change before a barrel leaving `start` through `side`
 // reaches an end in `needing`, over the paths `grid` (times and crossings
-// aside), and no more than `limit`.
+// aside), and no more than `limit`. With `dist`, it goes on to fill in
+// the changes to every state (cell and side entered) it reaches.
 int group_to_go(const SimLevel &lv, const Grid &grid, const bool needing[], const bool kinds[], CellPos start,
-                int side, int limit)
+                int side, int limit, int *dist = nullptr)
 {
-    enum { STATES = GRID_ROWS * GRID_COLS * SIDES, QUEUE = 8 * STATES };
-    static thread_local int dist[STATES];
+    enum { QUEUE = 8 * STATES };
+    static thread_local int own[STATES];
     static thread_local int queue[QUEUE];
+    const bool whole = dist != nullptr;
+    if (!dist)
+        dist = own;
     std::fill(dist, dist + STATES, limit + 1);
     int head = QUEUE / 2, tail = QUEUE / 2;  // a double-ended queue of 0 and 1 costs
     auto id = [](CellPos c, int entry) { return (c.row * GRID_COLS + c.col) * SIDES + entry; };
@@ -439,6 +448,7 @@ int group_to_go(const SimLevel &lv, const Grid &grid, const bool needing[], cons
             queue[tail++] = n;
     };
     reach(start, side, 0, true);
+    int best = limit;
     while (head < tail) {
         const int at = queue[head++];
         const int entry = at % SIDES, cell = at / SIDES;
@@ -447,8 +457,11 @@ int group_to_go(const SimLevel &lv, const Grid &grid, const bool needing[], cons
         const int p = grid[c.row][c.col];
         const int through = path_exit(p, entry);
         const int e = end_record_of(lv.level.grid[c.row][c.col]);
-        if (through < 0 && e >= 0 && needing[e] && (lv.level.points[e].a & (1 << entry)))
-            return d;
+        if (through < 0 && e >= 0 && needing[e] && (lv.level.points[e].a & (1 << entry))) {
+            best = std::min(best, d);
+            if (!whole)
+                return d;
+        }
         if (through >= 0)
             reach(c, through, d, true);
         if (changeable(lv, c))
@@ -456,7 +469,7 @@ int group_to_go(const SimLevel &lv, const Grid &grid, const bool needing[], cons
                 if (k != p && kinds[k] && path_exit(k, entry) >= 0)
                     reach(c, path_exit(k, entry), d + 1, false);
     }
-    return limit;
+    return best;
 }
 
 // What a grid leaves the barrels still to come and still rolling to do:
@@ -465,6 +478,26 @@ struct LeftToDo {
     std::vector<Group> groups;
     bool needing[POINT_RECORDS] = {};
     bool kinds[PATH_KIND_LAST + 1] = {};
+    // Cells on the cheapest ways of those start sides: a path taken from
+    // one is likely needed there, maybe before the move that takes it.
+    bool contested[GRID_ROWS][GRID_COLS] = {};
+
+    void mark_contested(const SimLevel &lv, const Grid &grid)
+    {
+        const std::unique_ptr<ToGo> to_end(new ToGo(lv, grid, needing, kinds));
+        std::vector<int> from(STATES);
+        for (const Group &g : groups) {
+            const int best = group_to_go(lv, grid, needing, kinds, g.start, g.side, GROUP_FAR, from.data());
+            if (best >= GROUP_FAR)
+                continue;
+            for (int st = 0; st < STATES; ++st) {
+                const int cell = st / SIDES;
+                const CellPos c{cell % GRID_COLS, cell / GRID_COLS};
+                if (from[st] + to_end->from(c, st % SIDES) == best)
+                    contested[c.row][c.col] = true;
+            }
+        }
+    }
 
     int of(const SimLevel &lv, const Grid &grid) const
     {
@@ -525,7 +558,7 @@ bool route_moves(const Context &cx, const LeftToDo &left, const Route &route, co
                     fit_cell(cx, y, old, deadline, fit);
                 if (fit.not_before > deadline)
                     continue;
-                found.push_back(Source{y, fit, on_route, old != 0, 0});
+                found.push_back(Source{y, fit, on_route, left.contested[row][col], old != 0, 0});
             }
         if (source_counts)
             source_counts->push_back(static_cast<int>(found.size()));
@@ -615,6 +648,7 @@ LeftToDo left_to_do(const SimLevel &lv, const SimState &s, const Grid &grid)
         left.needing[e] = point_in_play(s.pf.level.points[e]) && s.pf.level.points[e].barrels_left > 0;
     for (int k = 1; k <= PATH_KIND_LAST; ++k)
         left.kinds[k] = kind_movable(lv, grid, k);
+    left.mark_contested(lv, grid);
     return left;
 }
 
