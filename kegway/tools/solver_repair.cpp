@@ -715,8 +715,10 @@ std::vector<Repair> find_repairs(const SimLevel &lv, const SimState &s, const st
         std::vector<Repair> found;
         for (const Route &r : rs.routes)
             route_repairs(cx, left, r, lim, found, work);
+        // A way whose cells the plan's later moves already give their paths
+        // gets them too late (or it would not have failed): no repair.
         for (Repair &r : found)
-            if (seen.insert(repair_key(r.moves)).second)
+            if (!r.moves.empty() && seen.insert(repair_key(r.moves)).second)
                 out.push_back(r);
     }
     // What each repair leaves the barrels still to come to do.
