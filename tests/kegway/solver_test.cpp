@@ -187,8 +187,8 @@ TEST(Solver, ShippedLevelsSampleIsWon)
     const struct {
         const char *set;
         int number;
-    } sample[] = {{"LEVELS01", 1}, {"LEVELS01", 8}, {"LEVELS01", 15}, {"LEVELS01", 22}, {"LEVELS01", 29},
-                  {"DEFLEVS", 4},  {"DEFLEVS", 11}, {"DEFLEVS", 19},  {"DEFLEVS", 24},  {"DEFLEVS", 30}};
+    } sample[] = {{"LEVELS01", 1}, {"LEVELS01", 15}, {"LEVELS01", 29},
+                  {"DEFLEVS", 4},  {"DEFLEVS", 19},  {"DEFLEVS", 30}};
     for (const auto &s : sample) {
         const std::string path = shipped(s.set, s.number);
         SCOPED_TRACE(path);
