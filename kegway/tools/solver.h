@@ -29,7 +29,7 @@ enum SolveState {
 
 enum : long {
     // Work done in a second on the machine the games are made on, idle.
-    SOLVE_WORK_PER_SECOND = 40000000,
+    SOLVE_WORK_PER_SECOND = 100000000,
     // What "10 s" of searching means wherever the search must not depend
     // on the clock (the editor's check).
     SOLVE_WORK_10S = 10 * SOLVE_WORK_PER_SECOND

@@ -9,7 +9,6 @@
 // the cells their start sides still need changed to reach an end.
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <set>
 
 #include "kegway/tools/solver_parts.h"
@@ -21,7 +20,6 @@ namespace {
 enum {
     GROUP_FAR = 20,        // what a start side no end can be reached from counts
     SOURCES_WEIGHED = 12,  // candidate sources weighed by what they leave to do
-    WEIGH_WORK = 200,      // the work of weighing one
     VANISH_MOTIONS = 4,    // a barrel taken in stays in its end cell this long
     ROUTE_CELLS_MAX = 60,  // longer ways are not followed
     ROUTES_MAX = 400,      // ways kept per barrel
@@ -188,17 +186,20 @@ bool changeable(const SimLevel &lv, CellPos c) { return lv.movable[c.row][c.col]
 // to reach an end that wants it, the paths lying as the plan leaves them
 // (times and crossings aside): what guides and bounds the search of ways.
 struct ToGo {
-    enum { FAR = 1 << 20 };
+    enum { FAR = 1 << 20, STATES = GRID_ROWS * GRID_COLS * SIDES, EDGES = 4 * STATES, QUEUE = 8 * STATES };
     int changes[GRID_ROWS][GRID_COLS][SIDES];
 
-    ToGo(const SimLevel &lv, const Grid &grid, const bool wanted[], const bool kinds[])
+    ToGo(const SimLevel &lv, const Grid &grid, const bool wanted[], const bool kinds[], long &work)
     {
+        // Each state's ways in, gathered by the state they lead to: at most
+        // one kept path and three other kinds out of every state.
         struct Edge {
-            int from, cost;
+            int to, from, cost;
         };
-        const int states = GRID_ROWS * GRID_COLS * SIDES;
-        std::vector<std::vector<Edge>> back(states);
-        std::deque<int> todo;
+        static thread_local Edge edges[EDGES], sorted[EDGES];
+        static thread_local int first[STATES + 1], queue[QUEUE];
+        int count = 0, head = QUEUE / 2, tail = QUEUE / 2;
+        int *flat = &changes[0][0][0];
         auto id = [](CellPos c, int side) { return (c.row * GRID_COLS + c.col) * SIDES + side; };
         for (int r = 0; r < GRID_ROWS; ++r)
             for (int c = 0; c < GRID_COLS; ++c)
@@ -210,13 +211,13 @@ struct ToGo {
                     const int e = end_record_of(lv.level.grid[r][c]);
                     if (through < 0 && e >= 0 && wanted[e] && (lv.level.points[e].a & (1 << side))) {
                         changes[r][c][side] = 0;
-                        todo.push_back(id(at, side));
+                        queue[tail++] = id(at, side);
                         continue;
                     }
                     auto link = [&](int exit, int cost) {
                         const CellPos to = neighbour(c, r, exit);
                         if (in_grid(to.col, to.row))
-                            back[id(to, opposite_side(exit))].push_back(Edge{id(at, side), cost});
+                            edges[count++] = Edge{id(to, opposite_side(exit)), id(at, side), cost};
                     };
                     if (through >= 0)
                         link(through, 0);
@@ -225,22 +226,34 @@ struct ToGo {
                             if (k != p && kinds[k] && path_exit(k, side) >= 0)
                                 link(path_exit(k, side), 1);
                 }
+        std::fill(first, first + STATES + 1, 0);
+        for (int i = 0; i < count; ++i)
+            ++first[edges[i].to + 1];
+        for (int i = 0; i < STATES; ++i)
+            first[i + 1] += first[i];
+        for (int i = 0; i < count; ++i)
+            sorted[first[edges[i].to]++] = edges[i];
+        for (int i = STATES; i > 0; --i)
+            first[i] = first[i - 1];
+        first[0] = 0;
         // Costs 0 and 1: a double-ended queue keeps them in order.
-        int *flat = &changes[0][0][0];
-        while (!todo.empty()) {
-            const int at = todo.front();
-            todo.pop_front();
-            for (const Edge &e : back[at]) {
+        long popped = 0;
+        while (head < tail) {
+            const int at = queue[head++];
+            ++popped;
+            for (int i = first[at]; i < first[at + 1]; ++i) {
+                const Edge &e = sorted[i];
                 const int d = flat[at] + e.cost;
-                if (d >= flat[e.from])
+                if (d >= flat[e.from] || head <= 0 || tail >= QUEUE)
                     continue;
                 flat[e.from] = d;
                 if (e.cost == 0)
-                    todo.push_front(e.from);
+                    queue[--head] = e.from;
                 else
-                    todo.push_back(e.from);
+                    queue[tail++] = e.from;
             }
         }
+        work += STATES + count + popped;
     }
 
     int from(CellPos c, int entry) const
@@ -423,7 +436,7 @@ enum { STATES = GRID_ROWS * GRID_COLS * SIDES };
 // aside), and no more than `limit`. With `dist`, it goes on to fill in
 // the changes to every state (cell and side entered) it reaches.
 int group_to_go(const SimLevel &lv, const Grid &grid, const bool needing[], const bool kinds[], CellPos start,
-                int side, int limit, int *dist = nullptr)
+                int side, int limit, long &work, int *dist = nullptr)
 {
     enum { QUEUE = 8 * STATES };
     static thread_local int own[STATES];
@@ -449,8 +462,10 @@ int group_to_go(const SimLevel &lv, const Grid &grid, const bool needing[], cons
     };
     reach(start, side, 0, true);
     int best = limit;
+    work += STATES / 8;  // clearing the distances
     while (head < tail) {
         const int at = queue[head++];
+        ++work;
         const int entry = at % SIDES, cell = at / SIDES;
         const CellPos c{cell % GRID_COLS, cell / GRID_COLS};
         const int d = dist[at];
@@ -482,12 +497,12 @@ struct LeftToDo {
     // one is likely needed there, maybe before the move that takes it.
     bool contested[GRID_ROWS][GRID_COLS] = {};
 
-    void mark_contested(const SimLevel &lv, const Grid &grid)
+    void mark_contested(const SimLevel &lv, const Grid &grid, long &work)
     {
-        const std::unique_ptr<ToGo> to_end(new ToGo(lv, grid, needing, kinds));
+        const std::unique_ptr<ToGo> to_end(new ToGo(lv, grid, needing, kinds, work));
         std::vector<int> from(STATES);
         for (const Group &g : groups) {
-            const int best = group_to_go(lv, grid, needing, kinds, g.start, g.side, GROUP_FAR, from.data());
+            const int best = group_to_go(lv, grid, needing, kinds, g.start, g.side, GROUP_FAR, work, from.data());
             if (best >= GROUP_FAR)
                 continue;
             for (int st = 0; st < STATES; ++st) {
@@ -499,11 +514,11 @@ struct LeftToDo {
         }
     }
 
-    int of(const SimLevel &lv, const Grid &grid) const
+    int of(const SimLevel &lv, const Grid &grid, long &work) const
     {
         int sum = 0;
         for (const Group &g : groups)
-            sum += group_to_go(lv, grid, needing, kinds, g.start, g.side, GROUP_FAR);
+            sum += group_to_go(lv, grid, needing, kinds, g.start, g.side, GROUP_FAR, work);
         return sum;
     }
 };
@@ -572,9 +587,8 @@ bool route_moves(const Context &cx, const LeftToDo &left, const Route &route, co
             for (size_t i = 0; i < look; ++i) {
                 Source &src = found[i];
                 std::swap(grid[src.cell.row][src.cell.col], grid[x.row][x.col]);
-                src.left = left.of(lv, grid);
+                src.left = left.of(lv, grid, work);
                 std::swap(grid[src.cell.row][src.cell.col], grid[x.row][x.col]);
-                work += WEIGH_WORK;
             }
             std::stable_sort(found.begin(), found.begin() + static_cast<long>(look),
                              [](const Source &a, const Source &b) {
@@ -640,7 +654,7 @@ void route_repairs(const Context &cx, const LeftToDo &left, const Route &route, 
         }
 }
 
-LeftToDo left_to_do(const SimLevel &lv, const SimState &s, const Grid &grid)
+LeftToDo left_to_do(const SimLevel &lv, const SimState &s, const Grid &grid, long &work)
 {
     LeftToDo left;
     left.groups = barrel_groups(s);
@@ -648,7 +662,7 @@ LeftToDo left_to_do(const SimLevel &lv, const SimState &s, const Grid &grid)
         left.needing[e] = point_in_play(s.pf.level.points[e]) && s.pf.level.points[e].barrels_left > 0;
     for (int k = 1; k <= PATH_KIND_LAST; ++k)
         left.kinds[k] = kind_movable(lv, grid, k);
-    left.mark_contested(lv, grid);
+    left.mark_contested(lv, grid, work);
     return left;
 }
 
@@ -657,7 +671,8 @@ LeftToDo left_to_do(const SimLevel &lv, const SimState &s, const Grid &grid)
 int plan_to_go(const SimLevel &lv, const SimState &s, const std::vector<PlanMove> &plan)
 {
     Context cx(lv, s, plan);
-    return left_to_do(lv, s, cx.grid).of(lv, cx.grid);
+    long work = 0;
+    return left_to_do(lv, s, cx.grid, work).of(lv, cx.grid, work);
 }
 
 std::vector<Repair> find_repairs(const SimLevel &lv, const SimState &s, const std::vector<PlanMove> &plan,
@@ -701,10 +716,9 @@ std::vector<Repair> find_repairs(const SimLevel &lv, const SimState &s, const st
     bool kinds[PATH_KIND_LAST + 1] = {};
     for (int k = 1; k <= PATH_KIND_LAST; ++k)
         kinds[k] = kind_movable(lv, cx.grid, k);
-    const std::unique_ptr<ToGo> to_go(new ToGo(lv, cx.grid, wanted, kinds));
-    work += GRID_ROWS * GRID_COLS * SIDES;
+    const std::unique_ptr<ToGo> to_go(new ToGo(lv, cx.grid, wanted, kinds, work));
 
-    const LeftToDo left = left_to_do(lv, s, cx.grid);
+    const LeftToDo left = left_to_do(lv, s, cx.grid, work);
     std::set<uint64_t> seen;
     for (int id : targets) {
         RouteSearch rs(cx, s.tracks[id], lim, *to_go, kinds);
@@ -727,8 +741,7 @@ std::vector<Repair> find_repairs(const SimLevel &lv, const SimState &s, const st
         std::copy(&cx.grid[0][0], &cx.grid[0][0] + GRID_ROWS * GRID_COLS, &after[0][0]);
         for (const PlanMove &m : r.moves)
             std::swap(after[m.pick.row][m.pick.col], after[m.put.row][m.put.col]);
-        r.to_go = left.of(lv, after);
-        work += WEIGH_WORK;
+        r.to_go = left.of(lv, after, work);
     }
     std::stable_sort(out.begin(), out.end(), [](const Repair &a, const Repair &b) {
         const int ca = static_cast<int>(a.moves.size()) + a.to_go, cb = static_cast<int>(b.moves.size()) + b.to_go;
