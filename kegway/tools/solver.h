@@ -28,8 +28,9 @@ enum SolveState {
 };
 
 enum : long {
-    // Work done in a second on the machine the games are made on, idle.
-    SOLVE_WORK_PER_SECOND = 100000000,
+    // Work done in a second on the machine the games are made on (as
+    // measured while it was shared: a little more when it is idle).
+    SOLVE_WORK_PER_SECOND = 70000000,
     // What "10 s" of searching means wherever the search must not depend
     // on the clock (the editor's check).
     SOLVE_WORK_10S = 10 * SOLVE_WORK_PER_SECOND
