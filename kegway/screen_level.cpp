@@ -115,7 +115,7 @@ void intro_screen(const Level &level)
                       levelset.level_count);
         centred(line, INTRO_LEVEL_Y);
     } else {
-        centred("Playtesting level", INTRO_LEVEL_Y);
+        centred(level_play.demo ? "Showing a solution" : "Playtesting level", INTRO_LEVEL_Y);
     }
     centred(level.level_name.c_str(), INTRO_NAME_Y);
     if (const int barrels = barrels_to_deliver(level)) {
@@ -181,9 +181,17 @@ int run_tick()
     LevelPlay &lp = level_play;
     lp.mouse_x = sampled.mouse_x;
     lp.mouse_y = sampled.mouse_y;
+    bool left = (sampled.buttons & MOUSE_LEFT) != 0;
+    bool fast = sampled.key(KEY_A);
+    if (lp.demo) {
+        // The script counts ticks of play at the game's own speed.
+        if (!lp.paused)
+            ++lp.demo_tick;
+        demo_pointer(*lp.demo, lp.demo_tick, lp.mouse_x, lp.mouse_y, left);
+        fast = false;
+    }
     // Asked to quit, the level is given up as Esc gives it up.
-    const TickInput in{cell_at(lp.mouse_x, lp.mouse_y), (sampled.buttons & MOUSE_LEFT) != 0,
-                       sampled.key(KEY_A), sampled.key(KEY_ESC) || quit_requested()};
+    const TickInput in{cell_at(lp.mouse_x, lp.mouse_y), left, fast, sampled.key(KEY_ESC) || quit_requested()};
     const int result = rules_tick(playfield, in, lp.paused);
     play_queued();
     if (result)
@@ -298,6 +306,36 @@ bool intro_over(int ticks, bool left_down)
     return ticks >= INTRO_TICKS || (left_down && ticks >= INTRO_LOCKED_TICKS);
 }
 
+void demo_pointer(const ReplayScript &demo, long tick, int &x, int &y, bool &left)
+{
+    int from_x = DEMO_REST_X, from_y = DEMO_REST_Y;
+    long from_tick = 0;
+    left = false;
+    size_t i = 0;
+    for (; i < demo.events.size() && demo.events[i].tick <= tick; ++i) {
+        const ReplayEvent &e = demo.events[i];
+        if (e.kind != REPLAY_MOUSE)
+            continue;
+        from_x = e.x;
+        from_y = e.y;
+        from_tick = e.tick;
+        left = e.down != 0;
+    }
+    x = from_x;
+    y = from_y;
+    while (i < demo.events.size() && !(demo.events[i].kind == REPLAY_MOUSE && demo.events[i].down))
+        ++i;
+    if (i == demo.events.size())
+        return;
+    const ReplayEvent &next = demo.events[i];
+    const long glide = std::min<long>(DEMO_GLIDE_TICKS, next.tick - from_tick);
+    const long from = next.tick - glide;
+    if (glide <= 0 || tick <= from)
+        return;
+    x = from_x + static_cast<int>((next.x - from_x) * (tick - from) / glide);
+    y = from_y + static_cast<int>((next.y - from_y) * (tick - from) / glide);
+}
+
 bool pause_key_step(LevelPlay &lp, bool key_down)
 {
     if (!latch_press(lp.pause_key, key_down))
@@ -314,11 +352,12 @@ bool outline_moved(LevelPlay &lp, int outline_kind, CellPos cell)
     return true;
 }
 
-int play_level(const char *level_ref, int level_number, int record_score)
+int play_level(const char *level_ref, int level_number, int record_score, const ReplayScript *demo)
 {
     level_play_reset();
     level_play.level_number = level_number;
     level_play.record_score = record_score;
+    level_play.demo = demo;
     if (!level_draw_open())
         return -1;
     palette_show(black_palette);

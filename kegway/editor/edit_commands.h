@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kegway/level.h"
+#include "kegway/replay.h"
 
 namespace kegway {
 
@@ -89,6 +90,9 @@ void load_level_command();
 void save_level_command();
 void save_again_command();
 void playtest_level();
+// The play-test itself; with `demo`, its pointer and presses play the
+// level instead of the maker's (F9).
+void playtest_run(const ReplayScript *demo);
 
 // The editor opened from the menu could not load its tileset: tell which.
 void report_missing_tileset(const char *path);

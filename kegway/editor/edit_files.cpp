@@ -10,6 +10,7 @@
 #include "kegway/data_common.h"
 #include "kegway/editor/edit_check.h"
 #include "kegway/editor/edit_commands.h"
+#include "kegway/editor/edit_solve.h"
 #include "kegway/editor/editor.h"
 #include "kegway/level_io.h"
 #include "kegway/levelset.h"
@@ -258,12 +259,8 @@ void save_again_command()
         write_level_to(editor.file_path);
 }
 
-void playtest_level()
+void playtest_run(const ReplayScript *demo)
 {
-    std::string first, second;
-    if (playtest_warning(editor.level, first, second) &&
-        !yes_no_alert(first.c_str(), second.c_str(), "Playtest anyway?"))
-        return;
     if (editor_write_level(PLAYTEST_FILE, editor.level) != 0) {
         ok_alert("Error saving temporary level file:", PLAYTEST_FILE, "Unable to playtest");
         return;
@@ -273,7 +270,7 @@ void playtest_level()
     music_start(1);
     levelset.score = 0;
     game_dialog_colours();
-    const int result = play_level(PLAYTEST_FILE, -1, PLAYTEST_RECORD_SCORE);
+    const int result = play_level(PLAYTEST_FILE, -1, PLAYTEST_RECORD_SCORE, demo);
     music_stop();
     settings.modvol = modvol;
 
@@ -288,6 +285,23 @@ void playtest_level()
     if (message && !quit_requested())
         ok_alert(message);
     wait_key_release(KEY_ESC);
+}
+
+void playtest_level()
+{
+    // What the solver finds goes under the reachability warnings; the
+    // maker may play-test whatever they say.
+    std::string first, second;
+    const bool warned = playtest_warning(editor.level, first, second);
+    const int outcome = check_level(editor.level);
+    if (quit_requested())
+        return;
+    const std::string line = check_line(outcome, editor_check.plan);
+    const int answer = warned ? editor_alert(first.c_str(), second.c_str(), line.c_str(), "&Playtest", "&Cancel",
+                                             'p', 'c')
+                              : editor_alert(line.c_str(), nullptr, nullptr, "&Playtest", "&Cancel", 'p', 'c');
+    if (answer == ALERT_FIRST && !quit_requested())
+        playtest_run(nullptr);
 }
 
 }  // namespace kegway

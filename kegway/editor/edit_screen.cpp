@@ -1,5 +1,6 @@
 #include "kegway/editor/edit_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kegway {
@@ -29,8 +30,9 @@ enum {
     BOX_BORDER = 2,
     BOX_INNER = 65,     // far corner from the box's place
     NA_X = 16, NA_Y = 28,
-    // Status line.
+    // Status line, and the solver's progress line.
     STATUS_MARGIN = 4, STATUS_TEXT_DY = 2,
+    CHECK_TEXT_DY = 4, CHECK_BAR_DY = 15, CHECK_BAR_H = 5,
     // Help box, around the screen's centre.
     HELP_HALF_W = 240, HELP_HALF_H = 160,
     HELP_TITLE_Y = 8, HELP_SHADOW = 2,
@@ -61,12 +63,13 @@ const HelpLine HELP_LINES[] = {
     {182, "F6 = Edit level properties"},
     {192, "F7 = Edit level name"},
     {202, "F8 = Edit author name"},
-    {217, "Ctrl+S = Save level to the same file again"},
-    {227, "Ctrl+Z = Undo   Ctrl+Y or Ctrl+Shift+Z = Redo"},
-    {242, "SPACE = Toggle tool box and status line"},
-    {252, "ESC   = Exit level editor"},
-    {262, "T     = Playtest level (checked first)"},
-    {277, "In dialogs: Enter = OK, Esc = Cancel"},
+    {212, "F9 = Show a solution (a plan found plays the level)"},
+    {227, "Ctrl+S = Save level to the same file again"},
+    {237, "Ctrl+Z = Undo   Ctrl+Y or Ctrl+Shift+Z = Redo"},
+    {252, "SPACE = Toggle tool box and status line"},
+    {262, "ESC   = Exit level editor"},
+    {272, "T     = Playtest level (checked first: can it be won?)"},
+    {287, "In dialogs: Enter = OK, Esc = Cancel"},
 };
 
 const char *const LAYER_LABELS[TOOL_LAYERS] = {"BACK %d", "PATH %d", "OVER %d"};
@@ -271,6 +274,20 @@ void draw_status_line(BITMAP *bmp, const Editor &e, int mouse_x, int mouse_y)
     const std::string text = status_text(e, cell_at(mouse_x, mouse_y));
     textout_ex(bmp, font, text.c_str(), STATUS_MARGIN, top + STATUS_TEXT_DY, white(), -1);
     textout_right_ex(bmp, font, "F1: help", SCREEN_W - STATUS_MARGIN, top + STATUS_TEXT_DY, white(), -1);
+}
+
+void draw_check_progress(BITMAP *bmp, const std::string &text, long done, long total)
+{
+    const int top = SCREEN_H - CHECK_LINE_H;
+    rectfill(bmp, 0, top, SCREEN_W - 1, SCREEN_H - 1, black());
+    hline(bmp, 0, top, SCREEN_W - 1, white());
+    textout_ex(bmp, font, text.c_str(), STATUS_MARGIN, top + CHECK_TEXT_DY, white(), -1);
+    const int left = STATUS_MARGIN, right = SCREEN_W - 1 - STATUS_MARGIN;
+    const int bar_top = top + CHECK_BAR_DY, bar_bottom = bar_top + CHECK_BAR_H - 1;
+    rect(bmp, left, bar_top, right, bar_bottom, white());
+    const long filled = total > 0 ? (right - left) * std::min(done, total) / total : 0;
+    if (filled > 0)
+        rectfill(bmp, left, bar_top, left + static_cast<int>(filled), bar_bottom, white());
 }
 
 void draw_editor_help(BITMAP *bmp, FONT *title_font)

@@ -9,7 +9,10 @@
 
 namespace kegway {
 
-enum { STATUS_LINE_H = 12 };  // the status line along the bottom edge
+enum {
+    STATUS_LINE_H = 12,  // the status line along the bottom edge
+    CHECK_LINE_H = 24    // the solver's progress line, over it
+};
 
 // Backgrounds, then paths, of every drawn cell.
 void draw_editor_cells(BITMAP *bmp, const Editor &e);
@@ -26,6 +29,9 @@ void draw_tool_box(BITMAP *bmp, const Editor &e);
 // The bottom line: the cell under the pointer, the layer and its tile, the
 // file and "F1: help".
 void draw_status_line(BITMAP *bmp, const Editor &e, int mouse_x, int mouse_y);
+// The solver's progress line along the bottom edge: what it does and a bar
+// of `done` out of `total`.
+void draw_check_progress(BITMAP *bmp, const std::string &text, long done, long total);
 // The help box over whatever the page holds.
 void draw_editor_help(BITMAP *bmp, FONT *title_font);
 

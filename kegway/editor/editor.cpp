@@ -4,6 +4,7 @@
 #include "kegway/data_common.h"
 #include "kegway/editor/edit_commands.h"
 #include "kegway/editor/edit_screen.h"
+#include "kegway/editor/edit_solve.h"
 #include "kegway/program.h"
 #include "shell/input.h"
 #include "shell/loop.h"
@@ -19,6 +20,7 @@ void editor_reset()
 {
     editor_unload_tileset();
     editor = Editor{};
+    editor_check_reset();
     editor_start_state(editor, SCREEN_W ? SCREEN_W : SCREEN_WIDTH, SCREEN_H ? SCREEN_H : SCREEN_HEIGHT);
 }
 
@@ -153,6 +155,10 @@ void handle_keys(const Input &in)
         load_level_command();
     if (down(KEY_F5))
         save_level_command();
+    if (down(KEY_F9)) {
+        show_solution();
+        act_and_release(KEY_F9);
+    }
     bool (*const dialogs[])() = {edit_level_properties, edit_level_name, edit_level_author};
     const int dialog_keys[] = {KEY_F6, KEY_F7, KEY_F8};
     for (int i = 0; i < 3; i++)

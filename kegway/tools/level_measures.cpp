@@ -186,24 +186,55 @@ std::vector<long> spaced(const std::vector<long> &ticks, const std::vector<bool>
     return out;
 }
 
+namespace {
+
+// The solution played as written: which presses trade two paths (a swap
+// starts the lock on the tick its press is taken), with `watch` seeing
+// every tick too.
+ReplayResult play_marking_swaps(const Level &level, const ReplayScript &solution, const std::vector<long> &ticks,
+                                std::vector<bool> &swaps, const ReplayWatch &watch)
+{
+    swaps.assign(ticks.size(), false);
+    return replay_run(level, retimed(solution, ticks), 0, MEASURE_TICK_LIMIT, [&](const Playfield &pf, long tick) {
+        if (watch)
+            watch(pf, tick);
+        if (pf.swap_lock == pf.swap_lock_time) {
+            size_t press = 0;
+            while (press + 1 < ticks.size() && ticks[press + 1] <= tick)
+                ++press;
+            swaps[press] = true;
+        }
+    });
+}
+
+long slack_of(const Level &level, const ReplayScript &solution, const std::vector<long> &ticks,
+              const std::vector<bool> &swaps)
+{
+    return std::max(-1L, last_holding(0, SLACK_STEP, SLACK_LIMIT, [&](long delay) {
+                        return wins(level, solution, spaced(ticks, swaps, delay, CLICK_GAP));
+                    }));
+}
+
+}  // namespace
+
+long solution_slack(const Level &level, const ReplayScript &solution)
+{
+    const std::vector<long> ticks = press_ticks(solution);
+    std::vector<bool> swaps;
+    if (play_marking_swaps(level, solution, ticks, swaps, nullptr).outcome != LEVEL_WON || ticks.empty())
+        return -1;
+    return slack_of(level, solution, ticks, swaps);
+}
+
 LevelMeasures measure_level(const Level &level, const ReplayScript &solution)
 {
     LevelMeasures m = {};
     const std::vector<long> ticks = press_ticks(solution);
 
     RouteWatch route(level);
-    std::vector<bool> swaps(ticks.size(), false);
-    const ReplayResult r = replay_run(level, retimed(solution, ticks), 0, MEASURE_TICK_LIMIT,
-                                      [&](const Playfield &pf, long tick) {
-                                          route.see(pf);
-                                          // A swap starts the lock on the tick its press is taken.
-                                          if (pf.swap_lock == pf.swap_lock_time) {
-                                              size_t press = 0;
-                                              while (press + 1 < ticks.size() && ticks[press + 1] <= tick)
-                                                  ++press;
-                                              swaps[press] = true;
-                                          }
-                                      });
+    std::vector<bool> swaps;
+    const ReplayResult r =
+        play_marking_swaps(level, solution, ticks, swaps, [&](const Playfield &pf, long) { route.see(pf); });
     m.outcome = r.outcome;
     m.win_ticks = r.ticks;
     m.moves = r.moves;
@@ -247,9 +278,7 @@ LevelMeasures measure_level(const Level &level, const ReplayScript &solution)
     });
 
     if (m.outcome == LEVEL_WON && !ticks.empty()) {
-        m.slack = std::max(-1L, last_holding(0, SLACK_STEP, SLACK_LIMIT, [&](long delay) {
-                                   return wins(level, solution, spaced(ticks, swaps, delay, CLICK_GAP));
-                               }));
+        m.slack = slack_of(level, solution, ticks, swaps);
         m.pace = last_holding(PACE_STEP, PACE_STEP, PACE_LIMIT,
                               [&](long gap) { return wins(level, solution, spaced(ticks, swaps, 0, gap)); });
         m.shift_ok = survives_shifts(level, solution, ticks);

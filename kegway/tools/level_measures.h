@@ -71,6 +71,9 @@ ReplayScript retimed(const ReplayScript &script, const std::vector<long> &ticks)
 // earlier than written.
 std::vector<long> spaced(const std::vector<long> &ticks, const std::vector<bool> &swaps, long delay, long gap);
 
+// The slack alone (-1: the solution does not win, or has no presses).
+long solution_slack(const Level &level, const ReplayScript &solution);
+
 // Every measure but `new_ideas`.
 LevelMeasures measure_level(const Level &level, const ReplayScript &solution);
 

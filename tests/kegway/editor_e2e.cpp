@@ -23,6 +23,7 @@
 
 #include "bmp_shot.h"
 #include "e2e_screens.h"
+#include "kegway/level.h"
 #include "recording_builder.h"
 #include "replay_check.h"
 
@@ -220,13 +221,12 @@ struct EditorRecording : RecordingBuilder {
         type(name);
         enter();
     }
-    // Starts a play-test and clicks its introduction away; `warned`: the
-    // check before it warns first, and the maker goes on.
-    void playtest(bool warned = false)
+    // Starts a play-test, past the check's alert, and clicks its
+    // introduction away.
+    void playtest()
     {
         press(KEY_T);
-        if (warned)
-            answer('y');
+        answer('p');
         wait(INTRO_WAIT);
         press_at(INTRO_X, INTRO_Y);
     }
@@ -376,7 +376,7 @@ TEST_F(Editor, PlaytestReportsItsOutcomeAndEscStaysInTheEditor)
 {
     // A new level sends no barrels: the check says so, and played anyway
     // it is lost at once.
-    r.playtest(true);
+    r.playtest();
     r.wait(120);
     r.shot("alert_failed");
     r.dismiss_alert();
@@ -399,7 +399,7 @@ TEST_F(Editor, PlaytestReportsItsOutcomeAndEscStaysInTheEditor)
     r.dismiss_alert();
 
     // Esc ends the play-test, and only the play-test: the barrel now
-    // waits long enough for the Esc to come first.
+    // waits long enough for the Esc to come first (too long to win).
     r.properties();
     r.prop(0, FIRST_DELAY, "3000");
     r.enter();
@@ -412,8 +412,10 @@ TEST_F(Editor, PlaytestReportsItsOutcomeAndEscStaysInTheEditor)
     r.leave(true);
     ASSERT_TRUE(replay());
     expect_left();
-    expect_alerts({"No start can send barrels:|no start is placed|Playtest anyway?", "You failed that level!||",
-                   "Level completed successfully||", "You ESCAPEd that level||", "Leave without saving?||"});
+    expect_alerts({"No start can send barrels:|no start is placed|Cannot be won, however it is played",
+                   "You failed that level!||", "Winnable: a plan of 0 moves was found||",
+                   "Level completed successfully||", "Cannot be won, however it is played||",
+                   "You ESCAPEd that level||", "Leave without saving?||"});
     EXPECT_TRUE(status_line_shown(bmp_shot(picture("editor_after_playtest")))) << "the editor is not back";
 }
 
@@ -622,6 +624,7 @@ TEST_F(Editor, PlaytestThatCannotStartLeavesTheEditorLit)
     r.choose_file("GONE.KWL");
     r.shot("no_tileset");
     r.press(KEY_T);
+    r.answer('p');
     r.shot("playtest_refused");
     r.enter();
     r.wait(30);
@@ -629,7 +632,7 @@ TEST_F(Editor, PlaytestThatCannotStartLeavesTheEditorLit)
     r.leave();
     ASSERT_TRUE(replay());
     expect_left();
-    expect_alerts({});
+    expect_alerts({"Winnable: a plan of 0 moves was found||"});
     EXPECT_NE(out.find("Tileset KDATA/GONE.DAT cannot be loaded"), std::string::npos) << out;
     const int lit_before = lit_pixels(bmp_shot(picture("editor_before_load")));
     EXPECT_GT(lit_before, 0);
@@ -637,6 +640,73 @@ TEST_F(Editor, PlaytestThatCannotStartLeavesTheEditorLit)
         << "the level without its tileset is not shown";
     EXPECT_GT(lit_pixels(bmp_shot(picture("editor_after_refused_playtest"))), lit_before / 2)
         << "the editor stays dark after the play-test";
+}
+
+// T says what the solver found; F9 plays the plan it found in the
+// play-test, the maker's clicks left out, and the level is won.
+TEST_F(Editor, CheckFindsAPlanAndF9ShowsItWinning)
+{
+    // A straight way south from start 1 to end 1 with one gap, and the
+    // path for it lying aside.
+    kegway::Level level;
+    kegway::level_clear(level);
+    level.level_name = "One Gap";
+    level.barrel_speed_text = "1";
+    level.grid[4][3].p = level.grid[8][3].p = level.grid[6][6].p = 7;
+    level.points[0] = kegway::Point{3, 2, 300, 300, 2, 8, 0, 0, 0};
+    level.points[4] = kegway::Point{3, 10, 4000, 2000, 2, 1, 0, 0, 0};
+    level.grid[2][3].f = kegway::CELL_START_BIT;
+    level.grid[10][3].f = kegway::CELL_END_BIT;
+    std::ofstream(s.dir + "/KDATA/ONEGAP.KWL", std::ios::binary) << kegway::level_serialise(level);
+
+    r.press(KEY_F4);
+    r.choose_file("ONEGAP.KWL");
+    r.press(KEY_T);
+    r.shot("check_winnable");
+    r.answer('c');
+    r.press(KEY_F9);
+    r.wait(INTRO_WAIT);
+    r.shot("demo_intro");
+    r.press_at(INTRO_X, INTRO_Y);
+    // Past the fade, the pointer glides from its first press to its second.
+    r.wait(140);
+    r.shot("demo_gliding");
+    r.wait(1500);
+    r.shot("demo_won");
+    r.dismiss_alert();
+    r.leave();
+    ASSERT_TRUE(replay());
+    expect_left();
+    expect_alerts({"Winnable: a plan of 1 move was found||", "Level completed successfully||"});
+}
+
+// The check runs under its progress line until Esc stops it; the alert
+// then says so, and the Esc does not leave the editor. The level is one
+// whose search takes many ticks.
+TEST_F(Editor, EscStopsTheCheck)
+{
+    const std::string here = __FILE__;
+    std::ifstream from(here.substr(0, here.find_last_of('/')) + "/data/LONGSRCH.KWL", std::ios::binary);
+    std::ofstream(s.dir + "/KDATA/LONGSRCH.KWL", std::ios::binary) << from.rdbuf();
+    r.press(KEY_F4);
+    r.choose_file("LONGSRCH.KWL");
+    r.key(KEY_T);
+    r.step();
+    r.shot("check_progress");
+    r.key(KEY_ESC);  // held, not typed: the check reads the key itself
+    r.wait();
+    r.shot("check_stopped");
+    r.answer('c');
+    r.shot("after_stopped_check");
+    r.leave();
+    ASSERT_TRUE(replay());
+    expect_left();
+    expect_alerts({"The check was stopped before a plan was found||"});
+    // The progress line's light rule stands above the status line's.
+    const Shot progress = bmp_shot(picture("editor_check_progress"));
+    EXPECT_TRUE(progress.w && bright(progress.at(320, 480 - 24)) && dark(progress.at(600, 462)))
+        << "no progress line while the check runs";
+    EXPECT_TRUE(status_line_shown(bmp_shot(picture("editor_after_stopped_check")))) << "the editor is not back";
 }
 
 TEST_F(Editor, CtrlZAfterADragRestoresTheCells)

@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include "kegway/level.h"
+#include "kegway/replay.h"
 #include "kegway/screen_level.h"
 #include "kegway/rules.h"
 #include "kegway/settings.h"
@@ -202,4 +203,35 @@ TEST(Refusal, NamesTheTilesetAndWhatItLacks)
     refusal_lines(level, "BARX005", true, first, second);
     EXPECT_EQ(first, "Tileset KDATA/CAVERN.DAT");
     EXPECT_EQ(second, "lacks BARX005");
+}
+
+// A demonstration's pointer rests until it glides to its next press, is on
+// the pressed point at the press, and holds the button as the script does.
+TEST(Demo, PointerGlidesToEachPressAndPressesThere)
+{
+    ReplayScript script;
+    ASSERT_EQ(replay_parse("100 click 500 240\n300 click 100 40\n", script, nullptr), 0);
+    struct {
+        long tick;
+        int x, y;
+        bool left;
+    } cases[] = {
+        {1, DEMO_REST_X, DEMO_REST_Y, false},
+        {100 - DEMO_GLIDE_TICKS, DEMO_REST_X, DEMO_REST_Y, false},
+        {100 - DEMO_GLIDE_TICKS / 2, (DEMO_REST_X + 500) / 2, DEMO_REST_Y, false},
+        {100, 500, 240, true},
+        {101, 500, 240, false},
+        {300 - DEMO_GLIDE_TICKS, 500, 240, false},
+        {300 - DEMO_GLIDE_TICKS / 4, 200, 90, false},
+        {300, 100, 40, true},
+        {5000, 100, 40, false},
+    };
+    for (const auto &c : cases) {
+        int x, y;
+        bool left;
+        demo_pointer(script, c.tick, x, y, left);
+        EXPECT_EQ(x, c.x) << c.tick;
+        EXPECT_EQ(y, c.y) << c.tick;
+        EXPECT_EQ(left, c.left) << c.tick;
+    }
 }
